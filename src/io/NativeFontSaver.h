@@ -1,0 +1,21 @@
+#pragma once
+
+#include "io/AbstractFontSaver.h"
+
+class QByteArray;
+class QIODevice;
+
+// Writes the editor's own .pxro file.
+class NativeFontSaver final : public AbstractFontSaver
+{
+public:
+    // Writes through a QSaveFile: the previous file is replaced only once the
+    // new one is completely on disk.
+    bool save(const boost::shared_ptr<Font>& font, const QString& path) override;
+
+    bool save(const boost::shared_ptr<Font>& font, QIODevice& device);
+
+    // The whole file's bytes, or an empty array when the font cannot be
+    // stored (no font, or a glyph dimension or baseline beyond one byte).
+    static QByteArray encode(const Font& font);
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+
+class Glyph;
+
+// A named set of glyphs, at most one per character code. The font owns its
+// glyphs; everybody else holds plain pointers into it.
+class Font
+{
+public:
+    Font();
+    Font(const Font& other);
+    Font& operator=(const Font& other);
+    ~Font();
+
+    Glyph* getGlyph(unsigned char code) const;
+    // Takes ownership unless the code is already taken; then the font is left
+    // as it was and the caller keeps the glyph.
+    void addGlyph(Glyph* glyph);
+    void setName(const QString& name);
+    void setChanged(bool changed);
+
+    QString name;
+    bool changed;
+    std::map<unsigned int, Glyph*> glyphs;
+
+private:
+    void copyGlyphsFrom(const Font& other);
+    void deleteGlyphs();
+};
