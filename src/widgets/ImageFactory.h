@@ -1,0 +1,35 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+class Font;
+class Glyph;
+class QPixmap;
+class QPoint;
+class QString;
+
+// Renders glyphs and text of a font into pixmaps. Each glyph pixel becomes a
+// cell of cellSize x cellSize device pixels whose first row and column are a
+// white grid line. Every pixmap returned belongs to the caller.
+class ImageFactory
+{
+public:
+    ImageFactory(const boost::shared_ptr<Font>& font, unsigned int cellSize);
+
+    QPixmap* createListImage(unsigned char code);
+    QPixmap* createEditorImage(unsigned char code, const QPoint& cursor);
+    QPixmap* createFontPreviewImage(const QString& text);
+
+    void drawCheckerboard(QPixmap* pixmap, const Glyph* glyph);
+    void drawGlyph(QPixmap* pixmap, const Glyph* glyph);
+    void drawBaseline(QPixmap* pixmap, const Glyph* glyph);
+    void drawBorder(QPixmap* pixmap);
+    void drawCursor(QPixmap* pixmap, const QPoint& cursor);
+
+private:
+    const Glyph* glyphFor(unsigned char code) const;
+    QPixmap* createGlyphPixmap(const Glyph* glyph) const;
+
+    boost::shared_ptr<Font> font;
+    unsigned int cellSize;
+};
