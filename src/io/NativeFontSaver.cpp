@@ -23,14 +23,17 @@ void appendRecord(QByteArray& bytes, const Glyph& glyph)
 {
     const int width = glyph.size.width();
     const int height = glyph.size.height();
-    bytes.append(char(glyph.code));
-    bytes.append(char(width));
-    bytes.append(char(height));
-    bytes.append(char(glyph.baseline));
-    // Column order: x outer, y inner.
+    const qsizetype start = bytes.size();
+    bytes.resize(start + 4 + qsizetype(width) * height);
+    char* out = bytes.data() + start;
+    *out++ = char(glyph.code);
+    *out++ = char(width);
+    *out++ = char(height);
+    *out++ = char(glyph.baseline);
+    // Column order, x outer and y inner: the order the cells lie in memory.
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y)
-            bytes.append(glyph.isBitSet(x, y) ? char(1) : char(0));
+            *out++ = glyph.isBitSet(x, y) ? char(1) : char(0);
     }
 }
 
