@@ -81,15 +81,32 @@ bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, QIODevice& devic
 
 bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& path)
 {
-    // Refuse before opening, so a font that cannot be stored leaves any old file alone.
-    if (!font || encode(*font).isEmpty())
+    return save(font, path, nullptr);
+}
+
+bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& path, QString* errorMessage)
+{
+    const auto fail = [errorMessage](const QString& message) {
+        if (errorMessage)
+            *errorMessage = message;
         return false;
+    };
+    if (!font)
+        return fail(QStringLiteral("there is no font"));
+    // Refuse before opening, so a font that cannot be stored leaves any old file alone.
+    const QByteArray bytes = encode(*font);
+    if (bytes.isEmpty())
+        return fail(QStringLiteral("a glyph is larger than 255 pixels"));
+
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!save(font, file)) {
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return fail(reason);
     }
-    return file.commit();
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }

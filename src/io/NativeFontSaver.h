@@ -12,6 +12,8 @@ public:
     // Writes through a QSaveFile: the previous file is replaced only once the
     // new one is completely on disk.
     bool save(const boost::shared_ptr<Font>& font, const QString& path) override;
+    // As above; on failure tells why in errorMessage, when given.
+    bool save(const boost::shared_ptr<Font>& font, const QString& path, QString* errorMessage);
 
     bool save(const boost::shared_ptr<Font>& font, QIODevice& device);
 

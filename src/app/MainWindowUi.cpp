@@ -1,0 +1,91 @@
+#include "app/MainWindowUi.h"
+
+#include "app/MainWindow.h"
+#include "widgets/FontEditControl.h"
+#include "widgets/FontListView.h"
+#include "widgets/FontPreviewControl.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QStyle>
+#include <QToolBar>
+
+void MainWindowUi::setupUi(MainWindow* window)
+{
+    Ui_MainWindowClass::setupUi(window);
+
+    // The file actions; the form leaves them to us so that they are checked
+    // at compile time.
+    QObject::connect(actionNew, &QAction::triggered, window, &MainWindow::doNew);
+    QObject::connect(actionOpen, &QAction::triggered, window, &MainWindow::doLoad);
+    QObject::connect(actionSave, &QAction::triggered, window, &MainWindow::doSave);
+    QObject::connect(actionSave_as, &QAction::triggered, window, &MainWindow::doSave);
+    QObject::connect(actionQuit, &QAction::triggered, window, &QWidget::close);
+
+    editControl = new FontEditControl(window);
+    editControl->setObjectName(QStringLiteral("editControl"));
+    editControl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    editBoxLayout->addWidget(editControl);
+
+    previewControl = new FontPreviewControl(window);
+    previewControl->setObjectName(QStringLiteral("previewControl"));
+    previewControl->setText(QStringLiteral("Hello World!"));
+    previewControl->updateImage(nullptr);
+    previewLayout->addWidget(previewControl);
+
+    listView = new FontListView(window);
+    listView->setObjectName(QStringLiteral("listView"));
+    listFrame->layout()->addWidget(listView);
+
+    editToolBar = new QToolBar(QString(), window);
+    editToolBar->setObjectName(QStringLiteral("editToolBar"));
+    editToolBar->setStyleSheet(QStringLiteral(
+        "QToolBar { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+        "stop: 0 palette(window), stop: 1 white); }"));
+
+    QStyle* style = window->style();
+    QAction* undoAction = editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Undo"));
+    undoAction->setObjectName(QStringLiteral("actionUndo"));
+    QObject::connect(undoAction, &QAction::triggered, editControl, &FontEditControl::undo);
+    QObject::connect(editControl, &FontEditControl::undoAvailable, undoAction, &QAction::setEnabled);
+    QAction* redoAction = editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Redo"));
+    redoAction->setObjectName(QStringLiteral("actionRedo"));
+    QObject::connect(redoAction, &QAction::triggered, editControl, &FontEditControl::redo);
+    editToolBar->addSeparator();
+
+    const struct {
+        QStyle::StandardPixmap icon;
+        const char* text;
+        void (FontEditControl::*slot)();
+    } shifts[] = {
+        {QStyle::SP_ArrowUp, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph up"), &FontEditControl::shiftGlyphUp},
+        {QStyle::SP_ArrowDown, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph down"), &FontEditControl::shiftGlyphDown},
+        {QStyle::SP_ArrowLeft, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph left"), &FontEditControl::shiftGlyphLeft},
+        {QStyle::SP_ArrowRight, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph right"), &FontEditControl::shiftGlyphRight},
+    };
+    for (const auto& shift : shifts) {
+        QAction* action = editToolBar->addAction(style->standardIcon(shift.icon), QCoreApplication::translate("MainWindowUi", shift.text));
+        QObject::connect(action, &QAction::triggered, editControl, shift.slot);
+    }
+
+    // The edit tool bar belongs to the edit panel, above the canvas.
+    static_cast<QBoxLayout*>(frame_5->layout())->insertWidget(0, editToolBar);
+
+    frame_6->setStyleSheet(QStringLiteral("QFrame { background-color: white; }"));
+    scrollAreaWidgetContents->setStyleSheet(QStringLiteral("background-color: white;"));
+
+    applyButton->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
+    revertButton->setIcon(style->standardIcon(QStyle::SP_DialogDiscardButton));
+
+    QObject::connect(heightSpinBox, &QSpinBox::valueChanged, editControl, &FontEditControl::setFieldHeight);
+    QObject::connect(widthSpinBox, &QSpinBox::valueChanged, editControl, &FontEditControl::setFieldWidth);
+    QObject::connect(baselineSpinBox, &QSpinBox::valueChanged, editControl, &FontEditControl::setBaseline);
+    QObject::connect(editControl, &FontEditControl::fieldHeightChanged, heightSpinBox, &QSpinBox::setValue);
+    QObject::connect(editControl, &FontEditControl::fieldWidthChanged, widthSpinBox, &QSpinBox::setValue);
+    QObject::connect(editControl, &FontEditControl::baselineChanged, baselineSpinBox, &QSpinBox::setValue);
+    QObject::connect(editControl, &FontEditControl::imageChanged, window, &MainWindow::updateGlyphLabel);
+    QObject::connect(editControl, &FontEditControl::imageChanged, listView, &FontListView::updateGlyph);
+    QObject::connect(listView, &QListWidget::itemDoubleClicked, editControl, &FontEditControl::changeGlyph);
+    QObject::connect(editControl, &FontEditControl::imageChanged, previewControl, &FontPreviewControl::updateImage);
+    QObject::connect(previewLineEdit, &QLineEdit::textChanged, previewControl, &FontPreviewControl::setText);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui_MainWindow.h"
+
+class FontEditControl;
+class FontListView;
+class FontPreviewControl;
+class MainWindow;
+class QToolBar;
+
+// The hand-written half of the main window's layout: the form, plus the
+// canvas, preview, list and edit tool bar the form cannot hold, and the
+// connections among them.
+class MainWindowUi : public Ui_MainWindowClass
+{
+public:
+    void setupUi(MainWindow* window);
+
+    FontEditControl* editControl = nullptr;
+    FontPreviewControl* previewControl = nullptr;
+    FontListView* listView = nullptr;
+    QToolBar* editToolBar = nullptr;
+};

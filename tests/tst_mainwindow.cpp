@@ -1,0 +1,507 @@
+#include "app/MainWindow.h"
+#include "io/NativeFontLoader.h"
+#include "io/NativeFontSaver.h"
+#include "model/Font.h"
+#include "model/Glyph.h"
+#include "widgets/FontEditControl.h"
+#include "widgets/FontListView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <boost/make_shared.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString NewFontLabel = QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> <i>(unsaved)</i> ");
+
+// Answers the next modal file dialog once it is up: `answer` sees it and
+// returns the file name to accept, or an empty string to cancel.
+class FileDialogAnswer : public QObject
+{
+public:
+    explicit FileDialogAnswer(std::function<QString(QFileDialog*)> answer)
+        : answer(std::move(answer))
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, &FileDialogAnswer::poll);
+        timer.start();
+    }
+
+    bool answered = false;
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer.stop();
+        answered = true;
+        const QString fileName = answer(dialog);
+        if (fileName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(fileName);
+        dialog->accept();
+    }
+
+    std::function<QString(QFileDialog*)> answer;
+    QTimer timer;
+};
+
+QString suggestedPath(QFileDialog* dialog)
+{
+    return dialog->selectedFiles().value(0);
+}
+
+boost::shared_ptr<Font> smallFont(const QString& name)
+{
+    auto font = boost::make_shared<Font>();
+    font->setName(name);
+    for (int code = 0; code < 256; ++code)
+        font->addGlyph(new Glyph(code, QSize(5, 7)));
+    font->getGlyph(65)->setBit(2, 0);
+    return font;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void glyphLabel_data();
+    void glyphLabel();
+    void fontLabelFollowsTheFont();
+    void newFont();
+    void startUpWithDefaultFont();
+    void startUpWithoutDefaultFont();
+    void startUpWithDamagedDefaultFont();
+    void doubleClickPicksGlyph();
+    void undoActionState();
+    void saveSuggestion_data();
+    void saveSuggestion();
+    void saveAndLoadRoundTrip();
+    void loadTrueType();
+    void cancelledDialogsChangeNothing();
+    void failedSaveChangesNothing();
+    void failedLoadKeepsFont_data();
+    void failedLoadKeepsFont();
+    void unconnectedControlsDoNothing();
+
+private:
+    MainWindow* makeWindow(const QString& defaultFont = QString());
+    template<typename T>
+    T* child(const char* name = nullptr)
+    {
+        T* found = name ? window->findChild<T*>(QLatin1String(name)) : window->findChild<T*>();
+        Q_ASSERT(found);
+        return found;
+    }
+    QString label(const char* name) { return child<QLabel>(name)->text(); }
+
+    QTemporaryDir home;
+    QString defaultFontPath;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestMainWindow::initTestCase()
+{
+    // The tests answer Qt's own dialogs; no platform dialog may take over.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QVERIFY(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QCOMPARE(QDir::homePath(), QDir(home.path()).canonicalPath());
+    defaultFontPath = home.filePath(QStringLiteral("default.pxro"));
+}
+
+void TestMainWindow::init()
+{
+    QFile::remove(defaultFontPath);
+}
+
+void TestMainWindow::cleanup()
+{
+    window.reset();
+}
+
+MainWindow* TestMainWindow::makeWindow(const QString& defaultFont)
+{
+    MainWindow::Paths paths;
+    paths.defaultFont = defaultFont.isEmpty() ? defaultFontPath : defaultFont;
+    paths.plugin = home.filePath(QStringLiteral("no-plugin/libChipsmith.so"));
+    window = std::make_unique<MainWindow>(paths);
+    window->show();
+    return window.get();
+}
+
+void TestMainWindow::glyphLabel_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("0") << 0
+                       << QStringLiteral("Glyph: <b>") + QChar(0)
+            + QStringLiteral("</b> Hex: 0x<b>00</b> Oct: <b>0</b> Dec: <b>0</b>");
+    QTest::newRow("10") << 10 << QStringLiteral("Glyph: <b>\n</b> Hex: 0x<b>0a</b> Oct: <b>12</b> Dec: <b>10</b>");
+    QTest::newRow("60") << 60 << QStringLiteral("Glyph: <b>&lt;</b> Hex: 0x<b>3c</b> Oct: <b>74</b> Dec: <b>60</b>");
+    QTest::newRow("65") << 65 << QStringLiteral("Glyph: <b>A</b> Hex: 0x<b>41</b> Oct: <b>101</b> Dec: <b>65</b>");
+    QTest::newRow("255") << 255
+                         << QStringLiteral("Glyph: <b>\u00ff</b> Hex: 0x<b>ff</b> Oct: <b>377</b> Dec: <b>255</b>");
+}
+
+void TestMainWindow::glyphLabel()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+
+    makeWindow();
+    Glyph glyph(code, QSize(8, 8));
+    window->updateGlyphLabel(&glyph);
+    QCOMPARE(label("glyphLabel"), text);
+
+    window->updateGlyphLabel(nullptr);
+    QCOMPARE(label("glyphLabel"), text);
+}
+
+void TestMainWindow::fontLabelFollowsTheFont()
+{
+    makeWindow();
+    QCOMPARE(label("fontLabel"), NewFontLabel);
+
+    const QString path = home.filePath(QStringLiteral("label.pxro"));
+    FileDialogAnswer answer([&](QFileDialog*) { return path; });
+    window->doSave();
+    QVERIFY(answer.answered);
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>label.pxro</b> "));
+
+    // An edit marks the font unsaved again.
+    auto* canvas = child<FontEditControl>();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>label.pxro</b> <i>(unsaved)</i> "));
+
+    // A name from a file is shown as text, never as markup.
+    Font named;
+    named.setName(QStringLiteral("<i>x</i>&"));
+    named.setChanged(false);
+    QCOMPARE(MainWindow::fontLabelText(named),
+             QStringLiteral("Currently editing: <b>&lt;i&gt;x&lt;/i&gt;&amp;</b> "));
+}
+
+void TestMainWindow::newFont()
+{
+    makeWindow();
+    QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
+    window->doNew();
+    QCOMPARE(announced.count(), 1);
+    const auto font = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
+    QVERIFY(font);
+    QCOMPARE(font->name, QStringLiteral("&lt;Unnamed&gt;"));
+    QVERIFY(font->changed);
+    QCOMPARE(font->glyphs.size(), size_t(256));
+    for (const auto& [code, glyph] : font->glyphs) {
+        QCOMPARE(glyph->size, QSize(8, 8));
+        QCOMPARE(glyph->baseline, 7u);
+        QVERIFY(glyph->field == Glyph(code, QSize(8, 8)).field);
+    }
+    QCOMPARE(child<FontListView>()->count(), 256);
+    QCOMPARE(label("fontLabel"), NewFontLabel);
+    QVERIFY(label("glyphLabel").contains(QStringLiteral("Dec: <b>0</b>")));
+}
+
+void TestMainWindow::startUpWithDefaultFont()
+{
+    QVERIFY(NativeFontSaver().save(smallFont(QStringLiteral("5x7")), defaultFontPath));
+    makeWindow();
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>5x7</b> <i>(unsaved)</i> "));
+    QVERIFY(label("glyphLabel").contains(QStringLiteral("Dec: <b>0</b>")));
+    QCOMPARE(child<FontListView>()->count(), 256);
+    QCOMPARE(child<FontEditControl>()->size(), QSize(51, 71));
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    // The spin boxes keep the form's values until a glyph is picked.
+    QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 8);
+}
+
+void TestMainWindow::startUpWithoutDefaultFont()
+{
+    makeWindow();
+    QCOMPARE(label("fontLabel"), NewFontLabel);
+    QCOMPARE(label("glyphLabel"), MainWindow::glyphLabelText(0));
+    QCOMPARE(child<FontListView>()->count(), 256);
+    QCOMPARE(child<FontEditControl>()->size(), QSize(81, 81));
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+}
+
+void TestMainWindow::startUpWithDamagedDefaultFont()
+{
+    QFile file(defaultFontPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("0000000200410008"));
+    file.close();
+
+    makeWindow();
+    QCOMPARE(label("fontLabel"), NewFontLabel);
+    QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("default.pxro")));
+}
+
+void TestMainWindow::doubleClickPicksGlyph()
+{
+    auto font = smallFont(QStringLiteral("pick"));
+    font->getGlyph(65)->setSize(QSize(6, 9));
+    font->getGlyph(65)->setBaseline(4);
+    QVERIFY(NativeFontSaver().save(font, defaultFontPath));
+    makeWindow();
+
+    auto* list = child<FontListView>();
+    QListWidgetItem* item = list->item(65);
+    list->scrollToItem(item);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+
+    QCOMPARE(label("glyphLabel"), MainWindow::glyphLabelText(65));
+    QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 6);
+    QCOMPARE(child<QSpinBox>("heightSpinBox")->value(), 9);
+    QCOMPARE(child<QSpinBox>("baselineSpinBox")->value(), 4);
+    QCOMPARE(child<FontEditControl>()->size(), QSize(61, 91));
+
+    // The spin boxes now drive the picked glyph.
+    child<QSpinBox>("widthSpinBox")->setValue(3);
+    QCOMPARE(child<FontEditControl>()->size(), QSize(31, 91));
+}
+
+void TestMainWindow::undoActionState()
+{
+    makeWindow();
+    auto* undo = child<QAction>("actionUndo");
+    QVERIFY(undo->isEnabled()); // nothing to undo yet, but the action starts enabled
+
+    auto* canvas = child<FontEditControl>();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QVERIFY(!undo->isEnabled());
+    child<QAction>("actionRedo")->trigger();
+    QVERIFY(undo->isEnabled());
+
+    // A new font takes the old font's history with it.
+    window->doNew();
+    QVERIFY(!undo->isEnabled());
+}
+
+void TestMainWindow::saveSuggestion_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("suggested");
+
+    QTest::newRow("new font") << QStringLiteral("&lt;Unnamed&gt;") << QStringLiteral("/home/u/Unnamed.pxro");
+    QTest::newRow("saved before") << QStringLiteral("5x7.pxro") << QStringLiteral("/home/u/5x7.pxro");
+    QTest::newRow("no extension") << QStringLiteral("5x7") << QStringLiteral("/home/u/5x7");
+    QTest::newRow("imported") << QStringLiteral("DejaVuSans.ttf") << QStringLiteral("/home/u/DejaVuSans.pxro");
+    QTest::newRow("upper case") << QStringLiteral("LCD.PXRO") << QStringLiteral("/home/u/LCD.PXRO");
+    QTest::newRow("name with a path") << QStringLiteral("../../etc/x.pxro") << QStringLiteral("/home/u/x.pxro");
+}
+
+void TestMainWindow::saveSuggestion()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, suggested);
+    QCOMPARE(MainWindow::suggestedSavePath(QStringLiteral("/home/u"), name), suggested);
+}
+
+void TestMainWindow::saveAndLoadRoundTrip()
+{
+    makeWindow();
+    auto* canvas = child<FontEditControl>();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(25, 35)); // pixel (2, 3) of glyph 0
+
+    QString offered;
+    const QString path = home.filePath(QStringLiteral("mine"));
+    {
+        FileDialogAnswer answer([&](QFileDialog* dialog) {
+            offered = suggestedPath(dialog);
+            return path;
+        });
+        window->doSave();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(offered, home.filePath(QStringLiteral("Unnamed.pxro")));
+    QVERIFY(QFile::exists(path)); // saved under the exact name typed, no extension added
+    QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Saved")));
+
+    const auto saved = NativeFontLoader().load(path);
+    QVERIFY(saved);
+    QCOMPARE(saved->name, QStringLiteral("mine"));
+    QVERIFY(saved->getGlyph(0)->isBitSet(2, 3));
+
+    // Save again: the dialog now offers the saved name.
+    {
+        FileDialogAnswer answer([&](QFileDialog* dialog) {
+            offered = suggestedPath(dialog);
+            return QString();
+        });
+        window->doSave();
+    }
+    QCOMPARE(offered, home.filePath(QStringLiteral("mine")));
+
+    // Load a native file through the window; its name follows the file.
+    const QString other = home.filePath(QStringLiteral("other.PXRO"));
+    QVERIFY(NativeFontSaver().save(smallFont(QStringLiteral("stored")), other));
+    window->doNew();
+    QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
+    {
+        FileDialogAnswer answer([&](QFileDialog*) { return other; });
+        window->doLoad();
+    }
+    QCOMPARE(announced.count(), 1);
+    const auto loaded = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
+    QCOMPARE(loaded->name, QStringLiteral("other.PXRO"));
+    QVERIFY(!loaded->changed);
+    QVERIFY(loaded->getGlyph(65)->isBitSet(2, 0));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>other.PXRO</b> "));
+}
+
+void TestMainWindow::loadTrueType()
+{
+    if (!QFile::exists(DejaVuSans))
+        QSKIP("fonts-dejavu-core is not installed");
+    makeWindow();
+    QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
+    FileDialogAnswer answer([&](QFileDialog*) { return DejaVuSans; });
+    window->doLoad();
+    QVERIFY(answer.answered);
+    QCOMPARE(announced.count(), 1);
+    const auto loaded = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
+    QCOMPARE(loaded->name, QStringLiteral("DejaVuSans.ttf"));
+    QCOMPARE(loaded->glyphs.size(), size_t(256));
+    QVERIFY(!loaded->changed);
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSans.ttf</b> "));
+
+    QString offered;
+    FileDialogAnswer save([&](QFileDialog* dialog) {
+        offered = suggestedPath(dialog);
+        return QString();
+    });
+    window->doSave();
+    QCOMPARE(offered, home.filePath(QStringLiteral("DejaVuSans.pxro")));
+}
+
+void TestMainWindow::cancelledDialogsChangeNothing()
+{
+    makeWindow();
+    QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
+    const QString before = label("fontLabel");
+    {
+        FileDialogAnswer answer([](QFileDialog*) { return QString(); });
+        window->doLoad();
+        QVERIFY(answer.answered);
+    }
+    {
+        FileDialogAnswer answer([](QFileDialog*) { return QString(); });
+        window->doSave();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(announced.count(), 0);
+    QCOMPARE(label("fontLabel"), before);
+    QVERIFY(QDir(home.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestMainWindow::failedSaveChangesNothing()
+{
+    makeWindow();
+    const QString path = home.filePath(QStringLiteral("missing-folder/font.pxro"));
+    FileDialogAnswer answer([&](QFileDialog*) { return path; });
+    window->doSave();
+    QVERIFY(answer.answered);
+
+    QCOMPARE(label("fontLabel"), NewFontLabel); // name and unsaved mark as they were
+    QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("Could not save")));
+    QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("font.pxro")));
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("missing-folder"))));
+
+    // The next attempt still offers the unnamed file.
+    QString offered;
+    FileDialogAnswer again([&](QFileDialog* dialog) {
+        offered = suggestedPath(dialog);
+        return QString();
+    });
+    window->doSave();
+    QCOMPARE(offered, home.filePath(QStringLiteral("Unnamed.pxro")));
+}
+
+void TestMainWindow::failedLoadKeepsFont_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("truncated native file") << QStringLiteral("cut.pxro") << QByteArray::fromHex("00000002004100");
+    QTest::newRow("empty native file") << QStringLiteral("empty.pxro") << QByteArray();
+    QTest::newRow("not a TrueType font") << QStringLiteral("text.ttf") << QByteArray("hello");
+}
+
+void TestMainWindow::failedLoadKeepsFont()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+
+    const QString path = home.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    makeWindow();
+    QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
+    const QString fontLabel = label("fontLabel");
+    const QString glyphLabel = label("glyphLabel");
+    FileDialogAnswer answer([&](QFileDialog*) { return path; });
+    window->doLoad();
+    QVERIFY(answer.answered);
+
+    QCOMPARE(announced.count(), 0);
+    QCOMPARE(label("fontLabel"), fontLabel);
+    QCOMPARE(label("glyphLabel"), glyphLabel);
+    const QString message = window->statusBar()->currentMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("Could not load")) && message.contains(fileName), qPrintable(message));
+    file.remove();
+}
+
+void TestMainWindow::unconnectedControlsDoNothing()
+{
+    makeWindow();
+    QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
+    const QString before = label("fontLabel");
+    child<QComboBox>("comboBox")->setCurrentIndex(3);
+    child<QPushButton>("applyButton")->click();
+    child<QPushButton>("revertButton")->click();
+    child<QAction>("actionImport")->trigger();
+    child<QAction>("actionExport")->trigger();
+    child<QAction>("actionAbout")->trigger();
+    QCOMPARE(announced.count(), 0);
+    QCOMPARE(label("fontLabel"), before);
+    QVERIFY(window->isVisible());
+
+    child<QAction>("actionQuit")->trigger();
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
