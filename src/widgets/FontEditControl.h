@@ -8,10 +8,12 @@
 
 #include <memory>
 
+// Complete, so that the type of imageChanged's argument is known to Qt's
+// meta-type system (signal spies, queued connections).
+#include "model/Glyph.h"
 #include "widgets/ShiftDirection.h"
 
 class Font;
-class Glyph;
 class QListWidgetItem;
 class QMouseEvent;
 class QPaintEvent;
