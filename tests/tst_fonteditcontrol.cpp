@@ -112,6 +112,7 @@ private slots:
     void cellMapping();
     void widgetSize_data();
     void widgetSize();
+    void constructorWithGlyph();
     void wheelBeforeFontSetsFirstZoom();
     void wheelDoesNotScrollEnclosingArea();
     void press_data();
@@ -221,6 +222,19 @@ void TestFontEditControl::widgetSize()
     // The red frame closes the image on its last column and row.
     QCOMPARE(QColor(renderedPixel(&control, QPoint(size.width() - 1, size.height() - 1))),
              QColor(Qt::red));
+}
+
+void TestFontEditControl::constructorWithGlyph()
+{
+    const auto font = makeFont();
+    Glyph* glyph = font->getGlyph(5);
+    glyph->setSize(QSize(3, 2));
+    glyph->setBit(2, 1);
+    FontEditControl control(nullptr, glyph, font);
+
+    QCOMPARE(control.glyph(), glyph);
+    QCOMPARE(control.size(), QSize(31, 21));
+    QCOMPARE(renderedPixel(&control, cellCentre(QPoint(2, 1)).toPoint()), Black);
 }
 
 void TestFontEditControl::wheelBeforeFontSetsFirstZoom()
@@ -385,17 +399,19 @@ void TestFontEditControl::undoRedoAvailability()
     const auto font = makeFont();
     FontEditControl control(nullptr);
     control.setFont(font);
-    control.shiftGlyphDown();
     SignalLog log(&control);
+    control.shiftGlyphDown();
+    QVERIFY(font->changed);
 
     control.undo();
     control.redo();
     control.redo(); // nothing left to redo, but the redone shift can be undone
     control.undo();
     control.undo(); // empty stack
-    QCOMPARE(log.entries,
-             (QStringList {"image 0", "undo false", "image 0", "undo true", "image 0", "undo true",
-                           "image 0", "undo false", "image 0", "undo false"}));
+    QCOMPARE(
+        log.entries,
+        (QStringList {"image 0", "undo true", "image 0", "undo false", "image 0", "undo true",
+                      "image 0", "undo true", "image 0", "undo false", "image 0", "undo false"}));
 }
 
 void TestFontEditControl::fieldWidthLimit()
