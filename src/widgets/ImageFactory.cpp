@@ -22,8 +22,7 @@ const QColor CheckerboardColor = QColor::fromRgb(0xFFE1E1E1);
 class CellPainter : public QPainter
 {
 public:
-    explicit CellPainter(QPixmap* pixmap)
-        : QPainter(pixmap)
+    explicit CellPainter(QPixmap* pixmap) : QPainter(pixmap)
     {
         setRenderHint(QPainter::Antialiasing, false);
     }
@@ -32,10 +31,8 @@ public:
 } // namespace
 
 ImageFactory::ImageFactory(const boost::shared_ptr<Font>& font, unsigned int cellSize)
-    : font(font)
-    , cellSize(cellSize)
-{
-}
+    : font(font), cellSize(cellSize)
+{ }
 
 const Glyph* ImageFactory::glyphFor(unsigned char code) const
 {
@@ -48,8 +45,8 @@ const Glyph* ImageFactory::glyphFor(unsigned char code) const
 QPixmap* ImageFactory::createGlyphPixmap(const Glyph* glyph) const
 {
     const int s = int(cellSize);
-    auto pixmap = std::make_unique<QPixmap>(glyph->size.width() * s + 1,
-                                            glyph->size.height() * s + 1);
+    auto pixmap =
+        std::make_unique<QPixmap>(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
     pixmap->fill(QColor::fromRgb(0xFFFFFFFF));
     return pixmap.release();
 }
@@ -173,7 +170,13 @@ void ImageFactory::drawBorder(QPixmap* pixmap)
 {
     CellPainter painter(pixmap);
     painter.setPen(Qt::red);
-    painter.drawRect(QRect(0, 0, pixmap->width() - 1, pixmap->height() - 1));
+    const QRect ring(0, 0, pixmap->width() - 1, pixmap->height() - 1);
+    // A 1 x 1 image (a 0 x 0 glyph) makes an empty rectangle, which Qt does
+    // not stroke at all; its ring is the single pixel.
+    if (ring.width() == 0 && ring.height() == 0)
+        painter.drawPoint(0, 0);
+    else
+        painter.drawRect(ring);
 }
 
 void ImageFactory::drawCursor(QPixmap* pixmap, const QPoint& cursor)
