@@ -22,7 +22,8 @@ const QColor CheckerboardColor = QColor::fromRgb(0xFFE1E1E1);
 class CellPainter : public QPainter
 {
 public:
-    explicit CellPainter(QPixmap* pixmap) : QPainter(pixmap)
+    explicit CellPainter(QPixmap* pixmap)
+        : QPainter(pixmap)
     {
         setRenderHint(QPainter::Antialiasing, false);
     }
@@ -31,8 +32,10 @@ public:
 } // namespace
 
 ImageFactory::ImageFactory(const boost::shared_ptr<Font>& font, unsigned int cellSize)
-    : font(font), cellSize(cellSize)
-{ }
+    : font(font)
+    , cellSize(cellSize)
+{
+}
 
 const Glyph* ImageFactory::glyphFor(unsigned char code) const
 {
@@ -45,8 +48,8 @@ const Glyph* ImageFactory::glyphFor(unsigned char code) const
 QPixmap* ImageFactory::createGlyphPixmap(const Glyph* glyph) const
 {
     const int s = int(cellSize);
-    auto pixmap =
-        std::make_unique<QPixmap>(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
+    auto pixmap = std::make_unique<QPixmap>(glyph->size.width() * s + 1,
+                                            glyph->size.height() * s + 1);
     pixmap->fill(QColor::fromRgb(0xFFFFFFFF));
     return pixmap.release();
 }
