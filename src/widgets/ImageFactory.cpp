@@ -173,7 +173,13 @@ void ImageFactory::drawBorder(QPixmap* pixmap)
 {
     CellPainter painter(pixmap);
     painter.setPen(Qt::red);
-    painter.drawRect(QRect(0, 0, pixmap->width() - 1, pixmap->height() - 1));
+    const QRect ring(0, 0, pixmap->width() - 1, pixmap->height() - 1);
+    // A 1 x 1 image (a 0 x 0 glyph) makes an empty rectangle, which Qt does
+    // not stroke at all; its ring is the single pixel.
+    if (ring.width() == 0 && ring.height() == 0)
+        painter.drawPoint(0, 0);
+    else
+        painter.drawRect(ring);
 }
 
 void ImageFactory::drawCursor(QPixmap* pixmap, const QPoint& cursor)

@@ -1,0 +1,120 @@
+// Rendering cost of the views: the preview of the start-up text at its cell
+// size of 5, and a rebuild of the glyph list for a whole font of 256 glyphs.
+// The widgets need an application object; the offscreen platform needs no
+// display.
+#include "model/Font.h"
+#include "model/Glyph.h"
+#include "widgets/FontListView.h"
+#include "widgets/FontPreviewControl.h"
+#include "widgets/ImageFactory.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+const QString SampleText = QStringLiteral("Hello World!");
+
+// 256 glyphs of 5 x 7 with their baseline under the bottom row but one, like
+// the default font, and some ink in each.
+boost::shared_ptr<Font> makeFont()
+{
+    auto font = boost::make_shared<Font>();
+    font->setName(QStringLiteral("5x7"));
+    for (int code = 0; code < 256; ++code) {
+        auto* glyph = new Glyph(code, QSize(5, 7));
+        for (int x = 0; x < 5; ++x) {
+            for (int y = 0; y < 7; ++y) {
+                if ((x * 3 + y * 5 + code) % 4 == 0)
+                    glyph->setBit(x, y);
+            }
+        }
+        font->addGlyph(glyph);
+    }
+    return font;
+}
+
+// Bytes the heap hands out at the moment (glibc only; 0 elsewhere).
+double heapInUse()
+{
+#ifdef __GLIBC__
+    return double(mallinfo2().uordblks);
+#else
+    return 0;
+#endif
+}
+
+void BM_PreviewImage(benchmark::State& state)
+{
+    const auto font = makeFont();
+    for (auto _ : state) {
+        const std::unique_ptr<QPixmap> image(
+            ImageFactory(font, 5).createFontPreviewImage(SampleText));
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+BENCHMARK(BM_PreviewImage)->Unit(benchmark::kMicrosecond);
+
+void BM_PreviewControlRender(benchmark::State& state)
+{
+    const auto font = makeFont();
+    FontPreviewControl preview(nullptr, font);
+    preview.setText(SampleText);
+    for (auto _ : state)
+        preview.updateImage(nullptr);
+}
+BENCHMARK(BM_PreviewControlRender)->Unit(benchmark::kMicrosecond);
+
+void BM_ListRebuild(benchmark::State& state)
+{
+    const auto font = makeFont();
+    FontListView list(nullptr);
+    for (auto _ : state)
+        list.setFont(font);
+    state.counters["items"] = list.count();
+}
+BENCHMARK(BM_ListRebuild)->Unit(benchmark::kMillisecond);
+
+// A fixed series of renders, so that runs of different lengths can be
+// compared under a heap checker; heap_growth is what the series left behind.
+void BM_PreviewRenderSeries(benchmark::State& state)
+{
+    const auto font = makeFont();
+    FontPreviewControl preview(nullptr);
+    preview.setFont(font);
+    preview.setText(SampleText);
+    const double before = heapInUse();
+    for (auto _ : state) {
+        for (int i = 0; i < state.range(0); ++i)
+            preview.setText(i % 2 == 0 ? SampleText + QLatin1Char('!') : SampleText);
+    }
+    state.counters["heap_growth_bytes"] = heapInUse() - before;
+}
+BENCHMARK(BM_PreviewRenderSeries)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
