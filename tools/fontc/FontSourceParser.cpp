@@ -132,7 +132,8 @@ bool FontSourceParser::parseLine(const QString& rawLine)
     if (isPixelRow(line))
         return addRow(line);
 
-    const qsizetype space = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression whitespace(QStringLiteral("\\s"));
+    const qsizetype space = line.indexOf(whitespace);
     const QString keyword = space < 0 ? line : line.left(space);
     const QString argument = space < 0 ? QString() : line.mid(space).trimmed();
 

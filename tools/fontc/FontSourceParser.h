@@ -9,7 +9,6 @@
 #include <memory>
 
 class Font;
-class Glyph;
 
 // Reads the text source of a font: a header (font name, glyph size, baseline)
 // followed by one block per glyph, its code and then its pixel rows drawn
