@@ -5,18 +5,24 @@
 #include "model/Glyph.h"
 #include "widgets/FontEditControl.h"
 #include "widgets/FontListView.h"
+#include "widgets/FontPreviewControl.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <boost/make_shared.hpp>
 
@@ -56,8 +62,11 @@ private:
             dialog->reject();
             return;
         }
-        dialog->selectFile(fileName);
-        dialog->accept();
+        // Typed, as a user would: selectFile() leaves a focused name field alone.
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        Q_ASSERT(edit);
+        edit->setText(fileName);
+        static_cast<QDialog*>(dialog)->accept();
     }
 
     std::function<QString(QFileDialog*)> answer;
@@ -108,6 +117,8 @@ private slots:
     void failedLoadKeepsFont_data();
     void failedLoadKeepsFont();
     void unconnectedControlsDoNothing();
+    void formContents();
+    void previewFollowsTheLineEdit();
 
 private:
     MainWindow* makeWindow(const QString& defaultFont = QString());
@@ -152,6 +163,8 @@ MainWindow* TestMainWindow::makeWindow(const QString& defaultFont)
     paths.plugin = home.filePath(QStringLiteral("no-plugin/libChipsmith.so"));
     window = std::make_unique<MainWindow>(paths);
     window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
     return window.get();
 }
 
@@ -275,7 +288,11 @@ void TestMainWindow::doubleClickPicksGlyph()
     auto* list = child<FontListView>();
     QListWidgetItem* item = list->item(65);
     list->scrollToItem(item);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+    QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(item).center()));
+    // A double click arrives as press, release, then the double-click press.
+    const QPoint centre = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 
     QCOMPARE(label("glyphLabel"), MainWindow::glyphLabelText(65));
     QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 6);
@@ -409,6 +426,7 @@ void TestMainWindow::cancelledDialogsChangeNothing()
     makeWindow();
     QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
     const QString before = label("fontLabel");
+    const QStringList files = QDir(home.path()).entryList(QDir::Files);
     {
         FileDialogAnswer answer([](QFileDialog*) { return QString(); });
         window->doLoad();
@@ -421,7 +439,7 @@ void TestMainWindow::cancelledDialogsChangeNothing()
     }
     QCOMPARE(announced.count(), 0);
     QCOMPARE(label("fontLabel"), before);
-    QVERIFY(QDir(home.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), files);
 }
 
 void TestMainWindow::failedSaveChangesNothing()
@@ -501,6 +519,91 @@ void TestMainWindow::unconnectedControlsDoNothing()
 
     child<QAction>("actionQuit")->trigger();
     QVERIFY(!window->isVisible());
+}
+
+namespace {
+
+QStringList actionTexts(const QWidget* widget)
+{
+    QStringList texts;
+    for (const QAction* action : widget->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+} // namespace
+
+void TestMainWindow::formContents()
+{
+    makeWindow();
+    QCOMPARE(window->objectName(), QStringLiteral("MainWindowClass"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Pixaro"));
+
+    const struct {
+        const char* name;
+        int minimum, maximum, value;
+    } spinBoxes[] = {{"baselineSpinBox", 0, 99, 7}, {"widthSpinBox", 0, 50, 8}, {"heightSpinBox", 0, 50, 8}};
+    for (const auto& expected : spinBoxes) {
+        const auto* spinBox = child<QSpinBox>(expected.name);
+        QCOMPARE(spinBox->minimum(), expected.minimum);
+        QCOMPARE(spinBox->maximum(), expected.maximum);
+        QCOMPARE(spinBox->value(), expected.value);
+    }
+
+    const auto* colours = child<QComboBox>("comboBox");
+    QStringList entries;
+    for (int i = 0; i < colours->count(); ++i)
+        entries << colours->itemText(i);
+    QCOMPARE(entries,
+             (QStringList{QStringLiteral("Blue on Black"), QStringLiteral("White on Green"),
+                          QStringLiteral("White on Blue"), QStringLiteral("Black on White"),
+                          QStringLiteral("Black on Red"), QStringLiteral("Black on Yellow"),
+                          QStringLiteral("Black on Green")}));
+    QCOMPARE(colours->currentIndex(), 0);
+    QCOMPARE(child<QLineEdit>("previewLineEdit")->text(), QStringLiteral("Hello World!"));
+
+    QCOMPARE(actionTexts(child<QToolBar>("mainToolBar")),
+             (QStringList{QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
+                          QStringLiteral("Save as..."), QStringLiteral("|"), QStringLiteral("Import"),
+                          QStringLiteral("Export...")}));
+    QCOMPARE(actionTexts(child<QToolBar>("editToolBar")),
+             (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
+                          QStringLiteral("Shift glyph up"), QStringLiteral("Shift glyph down"),
+                          QStringLiteral("Shift glyph left"), QStringLiteral("Shift glyph right")}));
+    QCOMPARE(actionTexts(child<QMenuBar>("menuBar")),
+             (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Help"),
+                          QStringLiteral("test")}));
+    QCOMPARE(actionTexts(child<QMenu>("menuFile")), (QStringList{QStringLiteral("|"), QStringLiteral("Quit")}));
+    QCOMPARE(actionTexts(child<QMenu>("menu_Help")), QStringList{QStringLiteral("About")});
+
+    const struct {
+        const char* action;
+        const char* shortcut;
+    } shortcuts[] = {{"actionNew", ""},         {"actionOpen", "Ctrl+O"},   {"actionSave", "Ctrl+S"},
+                     {"actionSave_as", ""},     {"actionImport", "Ctrl+I"}, {"actionExport", "Ctrl+E"},
+                     {"actionQuit", "Ctrl+Q"}, {"actionAbout", ""}};
+    for (const auto& expected : shortcuts)
+        QCOMPARE(child<QAction>(expected.action)->shortcut(), QKeySequence(QLatin1String(expected.shortcut)));
+
+    // The edit tool bar sits in the edit panel, above the canvas.
+    QCOMPARE(child<QToolBar>("editToolBar")->parentWidget(), child<QFrame>("frame_5"));
+    QCOMPARE(window->toolBarArea(child<QToolBar>("mainToolBar")), Qt::TopToolBarArea);
+}
+
+void TestMainWindow::previewFollowsTheLineEdit()
+{
+    makeWindow();
+    auto* preview = child<FontPreviewControl>();
+    auto* line = child<QLineEdit>("previewLineEdit");
+    const int width = preview->minimumWidth();
+    QVERIFY(width > 0);
+
+    // A blank New font: each character is 8 glyph pixels wide, 5 device pixels each.
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_A);
+    QCOMPARE(preview->minimumWidth(), width + 8 * 5);
+    line->clear();
+    QCOMPARE(preview->minimumSize(), QSize(0, 0));
 }
 
 QTEST_MAIN(TestMainWindow)

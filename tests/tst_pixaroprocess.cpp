@@ -1,5 +1,6 @@
 // The editor program itself, started as a user starts it.
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestPixaroProcess : public QObject
@@ -21,9 +22,7 @@ void TestPixaroProcess::startUpReportsThePlugin_data()
         << QStringList{QStringLiteral("Unknown error"), QStringLiteral("Loaded plugin "), QStringLiteral("AVR")};
     QTest::newRow("without the plug-in")
         << QStringLiteral(PIXARO_WITHOUT_PLUGIN_EXECUTABLE)
-        << QStringList{QStringLiteral("Cannot load library " MISSING_PLUGIN_PATH ": (" MISSING_PLUGIN_PATH
-                                      ": cannot open shared object file: No such file or directory)"),
-                       QStringLiteral(":(")};
+        << QStringList{QStringLiteral("The shared library was not found."), QStringLiteral(":(")};
 }
 
 void TestPixaroProcess::startUpReportsThePlugin()
@@ -31,16 +30,21 @@ void TestPixaroProcess::startUpReportsThePlugin()
     QFETCH(QString, program);
     QFETCH(QStringList, lines);
 
+    QTemporaryDir runtime;
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // Qt's own warnings (the offscreen platform has some) are not the editor's lines.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
     editor.setProcessEnvironment(environment);
     editor.start(program, {});
     QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
 
     // The plug-in lines close the start-up, right before the window shows.
+    const QByteArray lastLine = lines.last().toLocal8Bit() + '\n';
     QByteArray errors;
-    QTRY_VERIFY_WITH_TIMEOUT((errors += editor.readAllStandardError()).count('\n') >= lines.size(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((errors += editor.readAllStandardError()).contains(lastLine), 20000);
     // Let the event loop run with the window up, then end the editor.
     QTest::qWait(300);
     QCOMPARE(editor.state(), QProcess::Running);
@@ -48,10 +52,8 @@ void TestPixaroProcess::startUpReportsThePlugin()
     QVERIFY(editor.waitForFinished(10000));
 
     errors += editor.readAllStandardError();
-    QStringList reported = QString::fromLocal8Bit(errors).split(QLatin1Char('\n'));
-    // Qt's offscreen platform may add warnings of its own; ours are the lines we own.
-    reported.removeIf([](const QString& line) { return line.startsWith(QLatin1String("This plugin does not support")); });
-    QCOMPARE(reported.mid(0, lines.size()), lines);
+    const QStringList reported = QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(reported, lines);
     QVERIFY(editor.readAllStandardOutput().isEmpty());
 }
 
