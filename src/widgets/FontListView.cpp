@@ -62,11 +62,20 @@ void FontListView::populateList()
     clear();
     if (!currentFont)
         return;
+    // Each new item gets its icon straight away: going through updateGlyph
+    // would search the list and repaint it once per glyph.
     for (const auto& entry : currentFont->glyphs) {
-        const Glyph* glyph = entry.second;
-        insertItem(count(), itemText(glyph->code));
-        updateGlyph(glyph);
+        const unsigned char code = entry.second->code;
+        insertItem(count(), itemText(code));
+        item(count() - 1)->setIcon(iconFor(code));
     }
+}
+
+QIcon FontListView::iconFor(unsigned char code) const
+{
+    ImageFactory factory(currentFont, ListCellSize);
+    const std::unique_ptr<QPixmap> image(factory.createListImage(code));
+    return QIcon(*image);
 }
 
 void FontListView::setFont(const boost::shared_ptr<Font>& font)
@@ -81,9 +90,7 @@ void FontListView::updateGlyph(const Glyph* glyph)
     if (!glyph || !currentFont || !currentFont->getGlyph(glyph->code))
         return;
 
-    ImageFactory factory(currentFont, ListCellSize);
-    const std::unique_ptr<QPixmap> image(factory.createListImage(glyph->code));
-    const QIcon icon(*image);
+    const QIcon icon = iconFor(glyph->code);
 
     // The key for code 2 also starts the texts of codes 32 to 47, but those
     // come later in the list, so the first match is code 2's own item.

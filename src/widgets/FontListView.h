@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 
 #include <boost/shared_ptr.hpp>
@@ -30,6 +31,7 @@ public slots:
 
 private:
     void applyViewSettings();
+    QIcon iconFor(unsigned char code) const;
 
     boost::shared_ptr<Font> currentFont;
 };
