@@ -12,6 +12,9 @@ PIXARO_PACKAGES=(
     libbenchmark-dev
 )
 
+# The fuzz targets need clang's libFuzzer and sanitizer runtimes.
+PIXARO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
