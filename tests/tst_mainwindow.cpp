@@ -27,7 +27,9 @@
 #include <boost/make_shared.hpp>
 
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -118,6 +120,8 @@ private slots:
     void failedLoadKeepsFont();
     void unconnectedControlsDoNothing();
     void formContents();
+    void pluginReport_data();
+    void pluginReport();
     void previewFollowsTheLineEdit();
 
 private:
@@ -604,6 +608,35 @@ void TestMainWindow::previewFollowsTheLineEdit()
     QCOMPARE(preview->minimumWidth(), width + 8 * 5);
     line->clear();
     QCOMPARE(preview->minimumSize(), QSize(0, 0));
+}
+
+void TestMainWindow::pluginReport_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("the AVR exporter")
+        << QStringLiteral(PIXARO_CHIPSMITH_PATH) << QStringLiteral("Unknown error\nLoaded plugin \nAVR\n");
+    QTest::newRow("missing") << home.filePath(QStringLiteral("none/libChipsmith.so"))
+                             << QStringLiteral("The shared library was not found.\n:(\n");
+    QTest::newRow("a plug-in without an exporter")
+        << QStringLiteral(PIXARO_NOT_AN_EXPORTER_PATH)
+        << QStringLiteral("Unknown error\nLoaded plugin \n"
+                          "The plugin offers no exporter; export is not available.\n");
+}
+
+void TestMainWindow::pluginReport()
+{
+    QFETCH(QString, plugin);
+    QFETCH(QString, report);
+
+    std::ostringstream captured;
+    std::streambuf* original = std::cerr.rdbuf(captured.rdbuf());
+    window = std::make_unique<MainWindow>(MainWindow::Paths{defaultFontPath, plugin});
+    std::cerr.rdbuf(original);
+
+    QCOMPARE(QString::fromStdString(captured.str()), report);
+    QCOMPARE(child<FontListView>()->count(), 256); // the editor runs on either way
 }
 
 QTEST_MAIN(TestMainWindow)
