@@ -75,6 +75,30 @@ void writeFile(const QString& path, const QByteArray& content)
     QCOMPARE(file.write(content), qint64(content.size()));
 }
 
+// The font with the content of one table replaced by random bytes: the file
+// still opens, and the damage shows only when a glyph is read.
+QByteArray withNoisyTable(QByteArray font, const char* tag)
+{
+    const auto word = [&](qsizetype at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | quint8(font.at(at + i));
+        return value;
+    };
+    std::mt19937 generator(7);
+    const quint32 tables = word(4, 2);
+    for (quint32 i = 0; i < tables; ++i) {
+        const qsizetype entry = 12 + 16 * qsizetype(i);
+        if (font.mid(entry, 4) != tag)
+            continue;
+        const quint32 offset = word(entry + 8, 4);
+        const quint32 length = word(entry + 12, 4);
+        for (quint32 at = offset; at < offset + length && at < quint32(font.size()); ++at)
+            font[at] = char(generator());
+    }
+    return font;
+}
+
 QByteArray smallFontBytes(const QString& name)
 {
     Font font;
@@ -292,6 +316,7 @@ void TestHostileInputs::startUpWithDamagedDefaultFont()
     QVERIFY(now.edited);
     QCOMPARE(now.edited->size, QSize(8, 8));
     const QString message = window->statusBar()->currentMessage();
+    qInfo("%s", qPrintable(message));
     QVERIFY2(message.startsWith(QStringLiteral("Could not load")) &&
                  message.contains(QStringLiteral("5x7.pxro")),
              qPrintable(message));
@@ -320,6 +345,8 @@ void TestHostileInputs::loadDamagedFile_data()
         // FreeType may open it and render what it finds, or refuse it.
         QTest::newRow("TrueType cut in half")
             << QStringLiteral("half.ttf") << font.left(font.size() / 2) << true;
+        QTest::newRow("TrueType whose outlines are noise")
+            << QStringLiteral("scrambled.ttf") << withNoisyTable(font, "glyf") << true;
         QTest::newRow("TrueType cut after its table directory")
             << QStringLiteral("head.ttf") << font.left(400) << true;
     }
@@ -337,7 +364,7 @@ void TestHostileInputs::loadDamagedFile()
     const bool loaded = loadThroughDialog(path);
     if (QTest::currentTestFailed())
         return;
-    qInfo("%s %s", qPrintable(fileName), loaded ? "loaded" : "was refused");
+    qInfo("%s", qPrintable(window->statusBar()->currentMessage()));
     QVERIFY(!loaded || mayLoad);
     if (loaded && fileName.endsWith(QLatin1String(".ttf")))
         QCOMPARE(window->findChild<FontListView*>()->count(), 256);
@@ -358,6 +385,7 @@ void TestHostileInputs::loadFolder()
         });
     });
     QVERIFY(!loaded);
+    qInfo("%s", qPrintable(window->statusBar()->currentMessage()));
     QVERIFY(QFileInfo(path).isDir());
     QDir(path).removeRecursively();
 }
@@ -371,6 +399,7 @@ void TestHostileInputs::loadUnreadableFile()
     QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
     makeWindow();
     QVERIFY(!loadThroughDialog(path));
+    qInfo("%s", qPrintable(window->statusBar()->currentMessage()));
     QFile::remove(path);
 }
 
