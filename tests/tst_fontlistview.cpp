@@ -75,6 +75,7 @@ private slots:
     void updateGlyphWithoutTarget_data();
     void updateGlyphWithoutTarget();
     void setFontRebuilds();
+    void largeGlyphsKeepOnlyWhatIsShown();
     void viewSettings_data();
     void viewSettings();
 };
@@ -227,6 +228,28 @@ void TestFontListView::setFontRebuilds()
     QCOMPARE(itemTexts(list), QStringList {FontListView::itemText(1)});
     list.setFont(boost::shared_ptr<Font>());
     QCOMPARE(list.count(), 0);
+}
+
+// The view shows at most 64 x 64 of an icon: a larger list image is kept only
+// at that size, and shows exactly as the full image would.
+void TestFontListView::largeGlyphsKeepOnlyWhatIsShown()
+{
+    auto font = boost::make_shared<Font>();
+    auto* large = new Glyph(0, QSize(50, 30));
+    for (int x = 0; x < 50; x += 3)
+        large->setBit(x, x * 3 / 5);
+    font->addGlyph(large);
+    font->addGlyph(new Glyph(1, QSize(6, 6)));
+    FontListView list(nullptr, font);
+
+    const QIcon icon = list.item(0)->icon();
+    QCOMPARE(icon.availableSizes(), QList<QSize> {QSize(64, 38)});
+    const std::unique_ptr<QPixmap> full(ImageFactory(font, 10).createListImage(0));
+    QCOMPARE(full->size(), QSize(501, 301));
+    QCOMPARE(icon.pixmap(QSize(64, 64)).toImage(), QIcon(*full).pixmap(QSize(64, 64)).toImage());
+
+    // 61 x 61 fits: kept as it is.
+    QCOMPARE(iconImage(list.item(1)), listImage(font, 1));
 }
 
 void TestFontListView::viewSettings_data()

@@ -83,6 +83,8 @@ private slots:
     void matchesFreetypeRendering_data();
     void matchesFreetypeRendering();
     void nonAsciiFileName();
+    void loadsFromMemory();
+    void oversizedRenderingsAreBlank();
     void unloadableFileThrows_data();
     void unloadableFileThrows();
 
@@ -216,6 +218,50 @@ void TestFreetypeFontLoader::nonAsciiFileName()
     compareFonts(*font, *dejaVu);
 }
 
+void TestFreetypeFontLoader::loadsFromMemory()
+{
+    QFile file(DejaVuSans);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    compareFonts(*FreetypeFontLoader().load(bytes, QSize(0, 16)), *dejaVu);
+
+    const auto large = FreetypeFontLoader().load(bytes, QSize(0, 32));
+    compareFonts(*large, *FreetypeFontLoader().load(DejaVuSans, QSize(0, 32)));
+    QVERIFY(large->name.isNull());
+    QVERIFY(large->changed);
+}
+
+// Glyphs taller than a native file can hold come out blank; the rest as rendered.
+void TestFreetypeFontLoader::oversizedRenderingsAreBlank()
+{
+    const QSize size(0, 400);
+    const auto font = FreetypeFontLoader().load(DejaVuSans, size);
+    QCOMPARE(font->glyphs.size(), std::size_t(256));
+
+    FreeTypeFace ft;
+    QCOMPARE(FT_Init_FreeType(&ft.library), 0);
+    QCOMPARE(FT_New_Face(ft.library, QFile::encodeName(DejaVuSans).constData(), 0, &ft.face), 0);
+    QCOMPARE(FT_Set_Pixel_Sizes(ft.face, 0, 400), 0);
+    int oversized = 0;
+    for (unsigned int code = 0; code < 256; ++code) {
+        QCOMPARE(FT_Load_Char(ft.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+        const FT_Bitmap& bitmap = ft.face->glyph->bitmap;
+        const Glyph* glyph = font->getGlyph(code);
+        QVERIFY(glyph->size.width() <= 255 && glyph->size.height() <= 255);
+        if (bitmap.width > 255 || bitmap.rows > 255) {
+            ++oversized;
+            QCOMPARE(glyph->size, QSize(1, 1));
+            QVERIFY(isBlank(*glyph));
+        } else if (bitmap.rows > 0 && bitmap.width > 0) {
+            QCOMPARE(glyph->size, QSize(int(bitmap.width), int(bitmap.rows)));
+        }
+    }
+    // 'H' is about 290 pixels high at this size, '.' about 60.
+    QVERIFY(oversized > 50);
+    QCOMPARE(font->getGlyph('H')->size, QSize(1, 1));
+    QVERIFY(!isBlank(*font->getGlyph('.')));
+}
+
 void TestFreetypeFontLoader::unloadableFileThrows_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -244,6 +290,15 @@ void TestFreetypeFontLoader::unloadableFileThrows()
     try {
         font = FreetypeFontLoader().load(path);
         QFAIL("no exception");
+    } catch (const std::invalid_argument& error) {
+        QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("Could not load font"));
+    }
+    QVERIFY(!font);
+
+    // The same bytes from memory fail the same way.
+    try {
+        font = FreetypeFontLoader().load(content, QSize(0, 16));
+        QFAIL("no exception from memory");
     } catch (const std::invalid_argument& error) {
         QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("Could not load font"));
     }
@@ -281,6 +336,17 @@ void TestFreetypeFontLoader::glyphFromBitmap_data()
     QTest::newRow("rows but no width")
         << 4 << 0 << 2 << QByteArray(8, '\xFF') << QSize(1, 4) << QList<QPoint> {};
     QTest::newRow("no buffer") << 2 << 8 << 1 << QByteArray() << QSize(8, 2) << QList<QPoint> {};
+    QTest::newRow("wider than a native file holds")
+        << 1 << 256 << 32 << QByteArray(32, '\xFF') << QSize(1, 1) << QList<QPoint> {};
+    QTest::newRow("taller than a native file holds")
+        << 256 << 1 << 1 << QByteArray(256, '\xFF') << QSize(1, 1) << QList<QPoint> {};
+    QTest::newRow("as large as a native file holds")
+        << 255 << 1 << 1 << QByteArray(255, '\x80') << QSize(1, 255) << [] {
+               QList<QPoint> column;
+               for (int y = 0; y < 255; ++y)
+                   column.append(QPoint(0, y));
+               return column;
+           }();
 }
 
 void TestFreetypeFontLoader::glyphFromBitmap()

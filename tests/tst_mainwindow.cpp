@@ -1,3 +1,4 @@
+#include "FileDialogAnswer.h"
 #include "app/MainWindow.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
@@ -35,45 +36,6 @@ namespace {
 
 const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 const QString NewFontLabel = QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> <i>(unsaved)</i> ");
-
-// Answers the next modal file dialog once it is up: `answer` sees it and
-// returns the file name to accept, or an empty string to cancel.
-class FileDialogAnswer : public QObject
-{
-public:
-    explicit FileDialogAnswer(std::function<QString(QFileDialog*)> answer)
-        : answer(std::move(answer))
-    {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, &FileDialogAnswer::poll);
-        timer.start();
-    }
-
-    bool answered = false;
-
-private:
-    void poll()
-    {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer.stop();
-        answered = true;
-        const QString fileName = answer(dialog);
-        if (fileName.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        // Typed, as a user would: selectFile() leaves a focused name field alone.
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        Q_ASSERT(edit);
-        edit->setText(fileName);
-        static_cast<QDialog*>(dialog)->accept();
-    }
-
-    std::function<QString(QFileDialog*)> answer;
-    QTimer timer;
-};
 
 QString suggestedPath(QFileDialog* dialog)
 {

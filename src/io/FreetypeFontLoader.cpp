@@ -3,6 +3,7 @@
 #include "model/Font.h"
 #include "model/Glyph.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QSize>
 #include <QString>
@@ -40,14 +41,30 @@ using FaceHandle = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
     throw std::invalid_argument("Could not load font");
 }
 
-} // namespace
-
-boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path)
+// What FT_Load_Char with FT_LOAD_RENDER does, in two steps: loading presets
+// the bitmap's size, so a rendering too large to keep is never made (a
+// damaged font can ask for bitmaps thousands of pixels wide).
+std::unique_ptr<Glyph> renderGlyph(FT_Face face, unsigned char code)
 {
-    return load(path, QSize(0, DefaultPixelHeight));
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Error error = FT_Load_Char(face, code, FT_LOAD_TARGET_MONO);
+    const bool needsRendering = error == 0 && slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        slot->format != FT_GLYPH_FORMAT_COMPOSITE;
+    if (needsRendering && slot->bitmap.width <= FreetypeFontLoader::MaximumGlyphSize &&
+        slot->bitmap.rows <= FreetypeFontLoader::MaximumGlyphSize) {
+        // A character that fails to render keeps whatever the slot then holds.
+        FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
+    }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    // Unrendered, the slot holds no buffer: an oversized rendering ends up blank.
+    return FreetypeFontLoader::glyphFromBitmap(code, bitmap.rows, bitmap.width, bitmap.pitch,
+                                               bitmap.buffer);
 }
 
-boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path, const QSize& size)
+// Opens face 0 with `open`, which gets the library and the face to fill in,
+// and renders the codes 0 to 255.
+template<typename OpenFace>
+boost::shared_ptr<Font> importFace(const QSize& size, OpenFace open)
 {
     auto font = boost::make_shared<Font>();
 
@@ -57,10 +74,8 @@ boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path, const QSiz
     // Declared before the face, so the face is released first on every path.
     const LibraryHandle library(rawLibrary);
 
-    // The file system's own encoding, so names with non-ASCII letters open.
-    const QByteArray encodedPath = QFile::encodeName(path);
     FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), encodedPath.constData(), 0, &rawFace) != 0)
+    if (open(library.get(), &rawFace) != 0)
         throwCouldNotLoad();
     const FaceHandle face(rawFace);
 
@@ -68,11 +83,7 @@ boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path, const QSiz
                        FT_UInt(std::max(size.height(), 0)));
 
     for (int code = 0; code < GlyphCount; ++code) {
-        // A character that fails to load keeps whatever the slot then holds.
-        FT_Load_Char(face.get(), FT_ULong(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
-        const FT_Bitmap& bitmap = face->glyph->bitmap;
-        auto glyph = glyphFromBitmap(static_cast<unsigned char>(code), bitmap.rows, bitmap.width,
-                                     bitmap.pitch, bitmap.buffer);
+        auto glyph = renderGlyph(face.get(), static_cast<unsigned char>(code));
         font->addGlyph(glyph.get());
         // The font owns the glyph only once it holds it.
         if (font->getGlyph(glyph->code) == glyph.get())
@@ -81,10 +92,37 @@ boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path, const QSiz
     return font;
 }
 
+} // namespace
+
+boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path)
+{
+    return load(path, QSize(0, DefaultPixelHeight));
+}
+
+boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path, const QSize& size)
+{
+    // The file system's own encoding, so names with non-ASCII letters open.
+    const QByteArray encodedPath = QFile::encodeName(path);
+    return importFace(size, [&](FT_Library library, FT_Face* face) {
+        return FT_New_Face(library, encodedPath.constData(), 0, face);
+    });
+}
+
+boost::shared_ptr<Font> FreetypeFontLoader::load(const QByteArray& data, const QSize& size)
+{
+    // FreeType reads from the bytes while the face lives; `data` outlives it.
+    return importFace(size, [&](FT_Library library, FT_Face* face) {
+        return FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.constData()),
+                                  FT_Long(data.size()), 0, face);
+    });
+}
+
 std::unique_ptr<Glyph> FreetypeFontLoader::glyphFromBitmap(unsigned char code, unsigned int rows,
                                                            unsigned int width, int pitch,
                                                            const unsigned char* buffer)
 {
+    if (width > MaximumGlyphSize || rows > MaximumGlyphSize)
+        return std::make_unique<Glyph>(code, QSize(1, 1));
     auto glyph = std::make_unique<Glyph>(code, QSize(int(width), int(rows)));
     // A failed rendering can leave the sizes set but no buffer behind.
     if (rows == 0 || !buffer)

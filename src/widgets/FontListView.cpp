@@ -13,6 +13,7 @@
 namespace {
 
 const unsigned int ListCellSize = 10;
+const QSize ListIconSize(64, 64);
 
 QString hexKey(unsigned char code)
 {
@@ -50,7 +51,7 @@ void FontListView::applyViewSettings()
 {
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setAlternatingRowColors(true);
-    setIconSize(QSize(64, 64));
+    setIconSize(ListIconSize);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
     setGridSize(QSize(90, 140));
@@ -75,6 +76,12 @@ QIcon FontListView::iconFor(unsigned char code) const
 {
     ImageFactory factory(currentFont, ListCellSize);
     const std::unique_ptr<QPixmap> image(factory.createListImage(code));
+    // The view never draws an icon larger than its icon size, and scales a
+    // larger image down just like this; keeping the full image instead would
+    // hold a megabyte per glyph of 50 x 50, for every glyph of the font.
+    const QSize largest = ListIconSize * devicePixelRatioF();
+    if (image->width() > largest.width() || image->height() > largest.height())
+        return QIcon(image->scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return QIcon(*image);
 }
 
