@@ -54,5 +54,5 @@ while read -r name; do
     fi
 done <"$build/fuzz/fuzzers.txt"
 
-echo "fuzz: $passed passed, $failed failed"
+echo "fuzz targets: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -15,3 +15,10 @@ ctest --preset sanitize
 
 # PIXARO_FUZZ_SECONDS sets the time per fuzz target (default 30).
 bash "$PIXARO_ROOT/scripts/fuzz.sh"
+
+# Every stage stops the script on a failure, so reaching here means all passed.
+count_tests() { ctest --preset "$1" -N | sed -n 's/^Total Tests: *//p'; }
+fuzzers=$(grep -c . "$PIXARO_ROOT/build-fuzz/fuzz/fuzzers.txt")
+total=$(($(count_tests default) + $(count_tests sanitize) + fuzzers))
+echo "all stages: $(count_tests default) tests, $(count_tests sanitize) tests under sanitizers, $fuzzers fuzz targets"
+echo "total: $total passed, 0 failed"

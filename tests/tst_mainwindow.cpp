@@ -70,6 +70,7 @@ private slots:
     void startUpWithDefaultFont();
     void startUpWithoutDefaultFont();
     void startUpWithDamagedDefaultFont();
+    void longStoredNameKeepsTheWindowSmall();
     void doubleClickPicksGlyph();
     void undoActionState();
     void saveSuggestion_data();
@@ -241,6 +242,15 @@ void TestMainWindow::startUpWithDamagedDefaultFont()
     makeWindow();
     QCOMPARE(label("fontLabel"), NewFontLabel);
     QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("default.pxro")));
+}
+
+void TestMainWindow::longStoredNameKeepsTheWindowSmall()
+{
+    QVERIFY(NativeFontSaver().save(smallFont(QString(100000, QLatin1Char('W'))), defaultFontPath));
+    makeWindow();
+    QVERIFY2(window->width() < 2000, qPrintable(QString::number(window->width())));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>") + QString(255, QLatin1Char('W'))
+                 + QChar(0x2026) + QStringLiteral("</b> <i>(unsaved)</i> "));
 }
 
 void TestMainWindow::doubleClickPicksGlyph()

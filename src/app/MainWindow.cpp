@@ -28,6 +28,7 @@ namespace {
 const QString UnnamedFont = QStringLiteral("&lt;Unnamed&gt;");
 const QString UnnamedFile = QStringLiteral("Unnamed.pxro");
 const QString NativeSuffix = QStringLiteral("pxro");
+const qsizetype LongestShownName = 255;
 
 } // namespace
 
@@ -187,8 +188,14 @@ void MainWindow::doSave()
 QString MainWindow::fontLabelText(const Font& font)
 {
     // The unnamed marker is stored escaped already; any other name comes from
-    // a file and must not be taken as markup.
-    const QString name = font.name == UnnamedFont ? font.name : font.name.toHtmlEscaped();
+    // a file and must not be taken as markup. A file name never runs longer
+    // than the cap; a name stored in a damaged file may, and is cut short.
+    QString name = font.name;
+    if (name != UnnamedFont) {
+        if (name.size() > LongestShownName)
+            name = name.left(LongestShownName) + QChar(0x2026);
+        name = name.toHtmlEscaped();
+    }
     QString text = QStringLiteral("Currently editing: <b>") + name + QStringLiteral("</b> ");
     if (font.changed)
         text += QStringLiteral("<i>(unsaved)</i> ");

@@ -71,6 +71,10 @@ void MainWindowUi::setupUi(MainWindow* window)
     // The edit tool bar belongs to the edit panel, above the canvas.
     static_cast<QBoxLayout*>(frame_5->layout())->insertWidget(0, editToolBar);
 
+    // A long font name must not widen the window: the label takes the room
+    // there is and clips the rest.
+    fontLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
     frame_6->setStyleSheet(QStringLiteral("QFrame { background-color: white; }"));
     scrollAreaWidgetContents->setStyleSheet(QStringLiteral("background-color: white;"));
 
