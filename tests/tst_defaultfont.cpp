@@ -1,3 +1,4 @@
+#include "GlyphPicture.h"
 #include "io/NativeFontLoader.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
@@ -12,18 +13,6 @@ namespace {
 
 constexpr int FirstPrintable = 0x20;
 constexpr int LastPrintable = 0x7E;
-
-// Every pixel of the glyph as '#' and '.', one line per row.
-QString picture(const Glyph& glyph)
-{
-    QString text;
-    for (int y = 0; y < glyph.size.height(); ++y) {
-        for (int x = 0; x < glyph.size.width(); ++x)
-            text += glyph.isBitSet(x, y) ? QLatin1Char('#') : QLatin1Char('.');
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
 
 bool rowHasInk(const Glyph& glyph, int y)
 {

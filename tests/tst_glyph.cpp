@@ -1,3 +1,4 @@
+#include "GlyphPicture.h"
 #include "model/Glyph.h"
 
 #include <QTest>
@@ -5,18 +6,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Every pixel of the glyph as a string of '#' and '.', row by row.
-QString picture(const Glyph& glyph)
-{
-    QString text;
-    for (int y = 0; y < glyph.size.height(); ++y) {
-        for (int x = 0; x < glyph.size.width(); ++x)
-            text += glyph.isBitSet(x, y) ? QLatin1Char('#') : QLatin1Char('.');
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
 
 void fill(Glyph& glyph)
 {

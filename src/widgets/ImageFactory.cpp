@@ -39,19 +39,23 @@ ImageFactory::ImageFactory(const boost::shared_ptr<Font>& font, unsigned int cel
 
 const Glyph* ImageFactory::glyphFor(unsigned char code) const
 {
+    // Callers render only glyphs of the font; in a release build a breach
+    // gives a null image rather than a crash.
     Q_ASSERT(font);
-    const Glyph* glyph = font->getGlyph(code);
+    const Glyph* glyph = font ? font->getGlyph(code) : nullptr;
     Q_ASSERT(glyph);
     return glyph;
 }
 
-QPixmap* ImageFactory::createGlyphPixmap(const Glyph* glyph) const
+std::unique_ptr<QPixmap> ImageFactory::createGlyphPixmap(const Glyph* glyph)
 {
     const int s = int(cellSize);
     auto pixmap = std::make_unique<QPixmap>(glyph->size.width() * s + 1,
                                             glyph->size.height() * s + 1);
     pixmap->fill(QColor::fromRgb(0xFFFFFFFF));
-    return pixmap.release();
+    drawCheckerboard(pixmap.get(), glyph);
+    drawGlyph(pixmap.get(), glyph);
+    return pixmap;
 }
 
 QPixmap* ImageFactory::createListImage(unsigned char code)
@@ -59,10 +63,7 @@ QPixmap* ImageFactory::createListImage(unsigned char code)
     const Glyph* glyph = glyphFor(code);
     if (!glyph)
         return new QPixmap();
-    std::unique_ptr<QPixmap> pixmap(createGlyphPixmap(glyph));
-    drawCheckerboard(pixmap.get(), glyph);
-    drawGlyph(pixmap.get(), glyph);
-    return pixmap.release();
+    return createGlyphPixmap(glyph).release();
 }
 
 QPixmap* ImageFactory::createEditorImage(unsigned char code, const QPoint& cursor)
@@ -70,9 +71,7 @@ QPixmap* ImageFactory::createEditorImage(unsigned char code, const QPoint& curso
     const Glyph* glyph = glyphFor(code);
     if (!glyph)
         return new QPixmap();
-    std::unique_ptr<QPixmap> pixmap(createGlyphPixmap(glyph));
-    drawCheckerboard(pixmap.get(), glyph);
-    drawGlyph(pixmap.get(), glyph);
+    std::unique_ptr<QPixmap> pixmap = createGlyphPixmap(glyph);
     drawBaseline(pixmap.get(), glyph);
     drawBorder(pixmap.get());
     drawCursor(pixmap.get(), cursor);

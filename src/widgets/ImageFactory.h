@@ -2,6 +2,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
+
 class Font;
 class Glyph;
 class QPixmap;
@@ -28,7 +30,8 @@ public:
 
 private:
     const Glyph* glyphFor(unsigned char code) const;
-    QPixmap* createGlyphPixmap(const Glyph* glyph) const;
+    // The white image of a glyph with its checkerboard and ink.
+    std::unique_ptr<QPixmap> createGlyphPixmap(const Glyph* glyph);
 
     boost::shared_ptr<Font> font;
     unsigned int cellSize;
