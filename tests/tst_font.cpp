@@ -61,7 +61,7 @@ void TestFont::lookupAndOrder()
     QCOMPARE(font.getGlyph(67), nullptr);
 
     Font unordered = makeFont({200, 3, 100});
-    QCOMPARE(codesOf(unordered), (std::vector<unsigned int>{3, 100, 200}));
+    QCOMPARE(codesOf(unordered), (std::vector<unsigned int> {3, 100, 200}));
 
     font.setName(QStringLiteral("5x7"));
     font.setChanged(false);
@@ -115,7 +115,7 @@ void TestFont::assignmentReplacesGlyphs()
     target.setChanged(false);
 
     target = source;
-    QCOMPARE(codesOf(target), (std::vector<unsigned int>{1, 2}));
+    QCOMPARE(codesOf(target), (std::vector<unsigned int> {1, 2}));
     QCOMPARE(target.name, QStringLiteral("two"));
     QVERIFY(target.changed);
     QVERIFY(target.getGlyph(1) != source.getGlyph(1));
@@ -132,7 +132,7 @@ void TestFont::selfAssignmentKeepsEverything()
     QCOMPARE(font.name, QStringLiteral("self"));
     QVERIFY(!font.changed);
     QCOMPARE(font.getGlyph(5), five);
-    QCOMPARE(codesOf(font), (std::vector<unsigned int>{5, 6}));
+    QCOMPARE(codesOf(font), (std::vector<unsigned int> {5, 6}));
 }
 
 QTEST_GUILESS_MAIN(TestFont)

@@ -128,7 +128,8 @@ void TestGlyph::resizeKeepsTopLeftAndClampsBaseline()
     glyph.setSize(QSize(4, 10));
     QCOMPARE(glyph.size, QSize(4, 10));
     QCOMPARE(glyph.baseline, 7u);
-    QCOMPARE(picture(glyph), QStringLiteral("####\n").repeated(8) + QStringLiteral("....\n").repeated(2));
+    QCOMPARE(picture(glyph),
+             QStringLiteral("####\n").repeated(8) + QStringLiteral("....\n").repeated(2));
 
     glyph.setSize(QSize(8, 8));
     QCOMPARE(picture(glyph), QStringLiteral("####....\n").repeated(8));

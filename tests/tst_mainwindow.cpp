@@ -35,7 +35,8 @@
 namespace {
 
 const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-const QString NewFontLabel = QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> <i>(unsaved)</i> ");
+const QString NewFontLabel =
+    QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> <i>(unsaved)</i> ");
 
 QString suggestedPath(QFileDialog* dialog)
 {
@@ -141,13 +142,20 @@ void TestMainWindow::glyphLabel_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("0") << 0
-                       << QStringLiteral("Glyph: <b>") + QChar(0)
-            + QStringLiteral("</b> Hex: 0x<b>00</b> Oct: <b>0</b> Dec: <b>0</b>");
-    QTest::newRow("10") << 10 << QStringLiteral("Glyph: <b>\n</b> Hex: 0x<b>0a</b> Oct: <b>12</b> Dec: <b>10</b>");
-    QTest::newRow("60") << 60 << QStringLiteral("Glyph: <b>&lt;</b> Hex: 0x<b>3c</b> Oct: <b>74</b> Dec: <b>60</b>");
-    QTest::newRow("65") << 65 << QStringLiteral("Glyph: <b>A</b> Hex: 0x<b>41</b> Oct: <b>101</b> Dec: <b>65</b>");
-    QTest::newRow("255") << 255
-                         << QStringLiteral("Glyph: <b>\u00ff</b> Hex: 0x<b>ff</b> Oct: <b>377</b> Dec: <b>255</b>");
+                       << QStringLiteral("Glyph: <b>") + QChar(0) +
+            QStringLiteral("</b> Hex: 0x<b>00</b> Oct: <b>0</b> Dec: <b>0</b>");
+    QTest::newRow("10") << 10
+                        << QStringLiteral(
+                               "Glyph: <b>\n</b> Hex: 0x<b>0a</b> Oct: <b>12</b> Dec: <b>10</b>");
+    QTest::newRow("60") << 60
+                        << QStringLiteral(
+                               "Glyph: <b>&lt;</b> Hex: 0x<b>3c</b> Oct: <b>74</b> Dec: <b>60</b>");
+    QTest::newRow("65") << 65
+                        << QStringLiteral(
+                               "Glyph: <b>A</b> Hex: 0x<b>41</b> Oct: <b>101</b> Dec: <b>65</b>");
+    QTest::newRow("255")
+        << 255
+        << QStringLiteral("Glyph: <b>\u00ff</b> Hex: 0x<b>ff</b> Oct: <b>377</b> Dec: <b>255</b>");
 }
 
 void TestMainWindow::glyphLabel()
@@ -178,7 +186,8 @@ void TestMainWindow::fontLabelFollowsTheFont()
     // An edit marks the font unsaved again.
     auto* canvas = child<FontEditControl>();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>label.pxro</b> <i>(unsaved)</i> "));
+    QCOMPARE(label("fontLabel"),
+             QStringLiteral("Currently editing: <b>label.pxro</b> <i>(unsaved)</i> "));
 
     // A name from a file is shown as text, never as markup.
     Font named;
@@ -249,8 +258,9 @@ void TestMainWindow::longStoredNameKeepsTheWindowSmall()
     QVERIFY(NativeFontSaver().save(smallFont(QString(100000, QLatin1Char('W'))), defaultFontPath));
     makeWindow();
     QVERIFY2(window->width() < 2000, qPrintable(QString::number(window->width())));
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>") + QString(255, QLatin1Char('W'))
-                 + QChar(0x2026) + QStringLiteral("</b> <i>(unsaved)</i> "));
+    QCOMPARE(label("fontLabel"),
+             QStringLiteral("Currently editing: <b>") + QString(255, QLatin1Char('W')) +
+                 QChar(0x2026) + QStringLiteral("</b> <i>(unsaved)</i> "));
 }
 
 void TestMainWindow::doubleClickPicksGlyph()
@@ -305,12 +315,16 @@ void TestMainWindow::saveSuggestion_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("suggested");
 
-    QTest::newRow("new font") << QStringLiteral("&lt;Unnamed&gt;") << QStringLiteral("/home/u/Unnamed.pxro");
-    QTest::newRow("saved before") << QStringLiteral("5x7.pxro") << QStringLiteral("/home/u/5x7.pxro");
+    QTest::newRow("new font") << QStringLiteral("&lt;Unnamed&gt;")
+                              << QStringLiteral("/home/u/Unnamed.pxro");
+    QTest::newRow("saved before") << QStringLiteral("5x7.pxro")
+                                  << QStringLiteral("/home/u/5x7.pxro");
     QTest::newRow("no extension") << QStringLiteral("5x7") << QStringLiteral("/home/u/5x7");
-    QTest::newRow("imported") << QStringLiteral("DejaVuSans.ttf") << QStringLiteral("/home/u/DejaVuSans.pxro");
+    QTest::newRow("imported") << QStringLiteral("DejaVuSans.ttf")
+                              << QStringLiteral("/home/u/DejaVuSans.pxro");
     QTest::newRow("upper case") << QStringLiteral("LCD.PXRO") << QStringLiteral("/home/u/LCD.PXRO");
-    QTest::newRow("name with a path") << QStringLiteral("../../etc/x.pxro") << QStringLiteral("/home/u/x.pxro");
+    QTest::newRow("name with a path")
+        << QStringLiteral("../../etc/x.pxro") << QStringLiteral("/home/u/x.pxro");
 }
 
 void TestMainWindow::saveSuggestion()
@@ -324,7 +338,8 @@ void TestMainWindow::saveAndLoadRoundTrip()
 {
     makeWindow();
     auto* canvas = child<FontEditControl>();
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(25, 35)); // pixel (2, 3) of glyph 0
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(25, 35)); // pixel (2, 3) of glyph 0
 
     QString offered;
     const QString path = home.filePath(QStringLiteral("mine"));
@@ -446,7 +461,8 @@ void TestMainWindow::failedLoadKeepsFont_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("content");
 
-    QTest::newRow("truncated native file") << QStringLiteral("cut.pxro") << QByteArray::fromHex("00000002004100");
+    QTest::newRow("truncated native file")
+        << QStringLiteral("cut.pxro") << QByteArray::fromHex("00000002004100");
     QTest::newRow("empty native file") << QStringLiteral("empty.pxro") << QByteArray();
     QTest::newRow("not a TrueType font") << QStringLiteral("text.ttf") << QByteArray("hello");
 }
@@ -474,7 +490,8 @@ void TestMainWindow::failedLoadKeepsFont()
     QCOMPARE(label("fontLabel"), fontLabel);
     QCOMPARE(label("glyphLabel"), glyphLabel);
     const QString message = window->statusBar()->currentMessage();
-    QVERIFY2(message.startsWith(QStringLiteral("Could not load")) && message.contains(fileName), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("Could not load")) && message.contains(fileName),
+             qPrintable(message));
     file.remove();
 }
 
@@ -515,10 +532,12 @@ void TestMainWindow::formContents()
     QCOMPARE(window->objectName(), QStringLiteral("MainWindowClass"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Pixaro"));
 
-    const struct {
+    const struct
+    {
         const char* name;
         int minimum, maximum, value;
-    } spinBoxes[] = {{"baselineSpinBox", 0, 99, 7}, {"widthSpinBox", 0, 50, 8}, {"heightSpinBox", 0, 50, 8}};
+    } spinBoxes[] = {
+        {"baselineSpinBox", 0, 99, 7}, {"widthSpinBox", 0, 50, 8}, {"heightSpinBox", 0, 50, 8}};
     for (const auto& expected : spinBoxes) {
         const auto* spinBox = child<QSpinBox>(expected.name);
         QCOMPARE(spinBox->minimum(), expected.minimum);
@@ -531,35 +550,40 @@ void TestMainWindow::formContents()
     for (int i = 0; i < colours->count(); ++i)
         entries << colours->itemText(i);
     QCOMPARE(entries,
-             (QStringList{QStringLiteral("Blue on Black"), QStringLiteral("White on Green"),
-                          QStringLiteral("White on Blue"), QStringLiteral("Black on White"),
-                          QStringLiteral("Black on Red"), QStringLiteral("Black on Yellow"),
-                          QStringLiteral("Black on Green")}));
+             (QStringList {QStringLiteral("Blue on Black"), QStringLiteral("White on Green"),
+                           QStringLiteral("White on Blue"), QStringLiteral("Black on White"),
+                           QStringLiteral("Black on Red"), QStringLiteral("Black on Yellow"),
+                           QStringLiteral("Black on Green")}));
     QCOMPARE(colours->currentIndex(), 0);
     QCOMPARE(child<QLineEdit>("previewLineEdit")->text(), QStringLiteral("Hello World!"));
 
     QCOMPARE(actionTexts(child<QToolBar>("mainToolBar")),
-             (QStringList{QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
-                          QStringLiteral("Save as..."), QStringLiteral("|"), QStringLiteral("Import"),
-                          QStringLiteral("Export...")}));
-    QCOMPARE(actionTexts(child<QToolBar>("editToolBar")),
-             (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
-                          QStringLiteral("Shift glyph up"), QStringLiteral("Shift glyph down"),
-                          QStringLiteral("Shift glyph left"), QStringLiteral("Shift glyph right")}));
+             (QStringList {QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
+                           QStringLiteral("Save as..."), QStringLiteral("|"),
+                           QStringLiteral("Import"), QStringLiteral("Export...")}));
+    QCOMPARE(
+        actionTexts(child<QToolBar>("editToolBar")),
+        (QStringList {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
+                      QStringLiteral("Shift glyph up"), QStringLiteral("Shift glyph down"),
+                      QStringLiteral("Shift glyph left"), QStringLiteral("Shift glyph right")}));
     QCOMPARE(actionTexts(child<QMenuBar>("menuBar")),
-             (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Help"),
-                          QStringLiteral("test")}));
-    QCOMPARE(actionTexts(child<QMenu>("menuFile")), (QStringList{QStringLiteral("|"), QStringLiteral("Quit")}));
-    QCOMPARE(actionTexts(child<QMenu>("menu_Help")), QStringList{QStringLiteral("About")});
+             (QStringList {QStringLiteral("&File"), QStringLiteral("&Edit"),
+                           QStringLiteral("&Help"), QStringLiteral("test")}));
+    QCOMPARE(actionTexts(child<QMenu>("menuFile")),
+             (QStringList {QStringLiteral("|"), QStringLiteral("Quit")}));
+    QCOMPARE(actionTexts(child<QMenu>("menu_Help")), QStringList {QStringLiteral("About")});
 
-    const struct {
+    const struct
+    {
         const char* action;
         const char* shortcut;
-    } shortcuts[] = {{"actionNew", ""},         {"actionOpen", "Ctrl+O"},   {"actionSave", "Ctrl+S"},
-                     {"actionSave_as", ""},     {"actionImport", "Ctrl+I"}, {"actionExport", "Ctrl+E"},
-                     {"actionQuit", "Ctrl+Q"}, {"actionAbout", ""}};
+    } shortcuts[] = {{"actionNew", ""},          {"actionOpen", "Ctrl+O"},
+                     {"actionSave", "Ctrl+S"},   {"actionSave_as", ""},
+                     {"actionImport", "Ctrl+I"}, {"actionExport", "Ctrl+E"},
+                     {"actionQuit", "Ctrl+Q"},   {"actionAbout", ""}};
     for (const auto& expected : shortcuts)
-        QCOMPARE(child<QAction>(expected.action)->shortcut(), QKeySequence(QLatin1String(expected.shortcut)));
+        QCOMPARE(child<QAction>(expected.action)->shortcut(),
+                 QKeySequence(QLatin1String(expected.shortcut)));
 
     // The edit tool bar sits in the edit panel, above the canvas.
     QCOMPARE(child<QToolBar>("editToolBar")->parentWidget(), child<QFrame>("frame_5"));
@@ -587,8 +611,8 @@ void TestMainWindow::pluginReport_data()
     QTest::addColumn<QString>("plugin");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("the AVR exporter")
-        << QStringLiteral(PIXARO_CHIPSMITH_PATH) << QStringLiteral("Unknown error\nLoaded plugin \nAVR\n");
+    QTest::newRow("the AVR exporter") << QStringLiteral(PIXARO_CHIPSMITH_PATH)
+                                      << QStringLiteral("Unknown error\nLoaded plugin \nAVR\n");
     QTest::newRow("missing") << home.filePath(QStringLiteral("none/libChipsmith.so"))
                              << QStringLiteral("The shared library was not found.\n:(\n");
     QTest::newRow("a plug-in without an exporter")
@@ -604,7 +628,7 @@ void TestMainWindow::pluginReport()
 
     std::ostringstream captured;
     std::streambuf* original = std::cerr.rdbuf(captured.rdbuf());
-    window = std::make_unique<MainWindow>(MainWindow::Paths{defaultFontPath, plugin});
+    window = std::make_unique<MainWindow>(MainWindow::Paths {defaultFontPath, plugin});
     std::cerr.rdbuf(original);
 
     QCOMPARE(QString::fromStdString(captured.str()), report);

@@ -71,7 +71,8 @@ void compareFonts(const Font& actual, const Font& expected)
         QVERIFY2(other, qPrintable(QStringLiteral("code %1 missing").arg(code)));
         QCOMPARE(other->size, glyph->size);
         QCOMPARE(other->baseline, glyph->baseline);
-        QVERIFY2(other->field == glyph->field, qPrintable(QStringLiteral("pixels of code %1").arg(code)));
+        QVERIFY2(other->field == glyph->field,
+                 qPrintable(QStringLiteral("pixels of code %1").arg(code)));
     }
 }
 
@@ -328,7 +329,8 @@ void TestNativeFontFile::failedSaveKeepsOldFile()
 
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.pxro")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList {QStringLiteral("keep.pxro")});
 }
 
 QTEST_GUILESS_MAIN(TestNativeFontFile)

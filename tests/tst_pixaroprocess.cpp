@@ -19,10 +19,11 @@ void TestPixaroProcess::startUpReportsThePlugin_data()
 
     QTest::newRow("with the plug-in")
         << QStringLiteral(PIXARO_EXECUTABLE)
-        << QStringList{QStringLiteral("Unknown error"), QStringLiteral("Loaded plugin "), QStringLiteral("AVR")};
+        << QStringList {QStringLiteral("Unknown error"), QStringLiteral("Loaded plugin "),
+                        QStringLiteral("AVR")};
     QTest::newRow("without the plug-in")
         << QStringLiteral(PIXARO_WITHOUT_PLUGIN_EXECUTABLE)
-        << QStringList{QStringLiteral("The shared library was not found."), QStringLiteral(":(")};
+        << QStringList {QStringLiteral("The shared library was not found."), QStringLiteral(":(")};
 }
 
 void TestPixaroProcess::startUpReportsThePlugin()
@@ -52,7 +53,8 @@ void TestPixaroProcess::startUpReportsThePlugin()
     QVERIFY(editor.waitForFinished(10000));
 
     errors += editor.readAllStandardError();
-    const QStringList reported = QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList reported =
+        QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(reported, lines);
     QVERIFY(editor.readAllStandardOutput().isEmpty());
 }

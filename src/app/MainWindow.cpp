@@ -32,14 +32,10 @@ const qsizetype LongestShownName = 255;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : MainWindow(builtInPaths(), parent)
-{
-}
+MainWindow::MainWindow(QWidget* parent) : MainWindow(builtInPaths(), parent) { }
 
 MainWindow::MainWindow(const Paths& paths, QWidget* parent)
-    : QMainWindow(parent)
-    , ui(new MainWindowUi)
+    : QMainWindow(parent), ui(new MainWindowUi)
 {
     ui->setupUi(this);
 
@@ -47,7 +43,8 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
     connect(this, &MainWindow::fontLoaded, ui->previewControl, &FontPreviewControl::setFont);
     connect(this, &MainWindow::fontLoaded, ui->listView, &FontListView::setFont);
     // Edits mark the font unsaved; the label shows it at once.
-    connect(ui->editControl, &FontEditControl::imageChanged, this, [this] { updateFontLabel(font); });
+    connect(ui->editControl, &FontEditControl::imageChanged, this,
+            [this] { updateFontLabel(font); });
 
     // A missing default font is normal (New takes its place); a damaged one is worth a word.
     QString error;
@@ -129,8 +126,9 @@ boost::shared_ptr<Font> MainWindow::loadFile(const QString& path, QString* error
 
 void MainWindow::doLoad()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Load font..."), QDir::homePath(), tr("Pixaro files (*.pxro);; TrueType fonts (*.ttf)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Load font..."), QDir::homePath(),
+                                     tr("Pixaro files (*.pxro);; TrueType fonts (*.ttf)"));
     if (path.isEmpty())
         return;
 
@@ -139,7 +137,8 @@ void MainWindow::doLoad()
     if (!loaded || loaded->glyphs.empty()) {
         if (error.isEmpty())
             error = tr("the file holds no glyphs");
-        statusBar()->showMessage(tr("Could not load %1: %2").arg(QDir::toNativeSeparators(path), error));
+        statusBar()->showMessage(
+            tr("Could not load %1: %2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
 
@@ -165,9 +164,9 @@ QString MainWindow::suggestedSavePath(const QString& home, const QString& fontNa
 
 void MainWindow::doSave()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save font as..."),
-                                                      suggestedSavePath(QDir::homePath(), font->name),
-                                                      tr("Pixaro files (*.pxro)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save font as..."), suggestedSavePath(QDir::homePath(), font->name),
+        tr("Pixaro files (*.pxro)"));
     if (path.isEmpty())
         return;
 
@@ -177,7 +176,8 @@ void MainWindow::doSave()
     QString error;
     if (!NativeFontSaver().save(font, path, &error)) {
         font->setName(previousName);
-        statusBar()->showMessage(tr("Could not save %1: %2").arg(QDir::toNativeSeparators(path), error));
+        statusBar()->showMessage(
+            tr("Could not save %1: %2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
     font->setChanged(false);

@@ -17,7 +17,8 @@ class MainWindow : public QMainWindow
 
 public:
     // Where the window finds its default font and its export plug-in.
-    struct Paths {
+    struct Paths
+    {
         QString defaultFont;
         QString plugin;
     };

@@ -39,32 +39,42 @@ void MainWindowUi::setupUi(MainWindow* window)
 
     editToolBar = new QToolBar(QString(), window);
     editToolBar->setObjectName(QStringLiteral("editToolBar"));
-    editToolBar->setStyleSheet(QStringLiteral(
-        "QToolBar { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
-        "stop: 0 palette(window), stop: 1 white); }"));
+    editToolBar->setStyleSheet(
+        QStringLiteral("QToolBar { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+                       "stop: 0 palette(window), stop: 1 white); }"));
 
     QStyle* style = window->style();
-    QAction* undoAction = editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Undo"));
+    QAction* undoAction =
+        editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Undo"));
     undoAction->setObjectName(QStringLiteral("actionUndo"));
     QObject::connect(undoAction, &QAction::triggered, editControl, &FontEditControl::undo);
-    QObject::connect(editControl, &FontEditControl::undoAvailable, undoAction, &QAction::setEnabled);
-    QAction* redoAction = editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Redo"));
+    QObject::connect(editControl, &FontEditControl::undoAvailable, undoAction,
+                     &QAction::setEnabled);
+    QAction* redoAction =
+        editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Redo"));
     redoAction->setObjectName(QStringLiteral("actionRedo"));
     QObject::connect(redoAction, &QAction::triggered, editControl, &FontEditControl::redo);
     editToolBar->addSeparator();
 
-    const struct {
+    const struct
+    {
         QStyle::StandardPixmap icon;
         const char* text;
         void (FontEditControl::*slot)();
     } shifts[] = {
-        {QStyle::SP_ArrowUp, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph up"), &FontEditControl::shiftGlyphUp},
-        {QStyle::SP_ArrowDown, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph down"), &FontEditControl::shiftGlyphDown},
-        {QStyle::SP_ArrowLeft, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph left"), &FontEditControl::shiftGlyphLeft},
-        {QStyle::SP_ArrowRight, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph right"), &FontEditControl::shiftGlyphRight},
+        {QStyle::SP_ArrowUp, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph up"),
+         &FontEditControl::shiftGlyphUp},
+        {QStyle::SP_ArrowDown, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph down"),
+         &FontEditControl::shiftGlyphDown},
+        {QStyle::SP_ArrowLeft, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph left"),
+         &FontEditControl::shiftGlyphLeft},
+        {QStyle::SP_ArrowRight, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph right"),
+         &FontEditControl::shiftGlyphRight},
     };
     for (const auto& shift : shifts) {
-        QAction* action = editToolBar->addAction(style->standardIcon(shift.icon), QCoreApplication::translate("MainWindowUi", shift.text));
+        QAction* action =
+            editToolBar->addAction(style->standardIcon(shift.icon),
+                                   QCoreApplication::translate("MainWindowUi", shift.text));
         QObject::connect(action, &QAction::triggered, editControl, shift.slot);
     }
 
@@ -81,15 +91,26 @@ void MainWindowUi::setupUi(MainWindow* window)
     applyButton->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
     revertButton->setIcon(style->standardIcon(QStyle::SP_DialogDiscardButton));
 
-    QObject::connect(heightSpinBox, &QSpinBox::valueChanged, editControl, &FontEditControl::setFieldHeight);
-    QObject::connect(widthSpinBox, &QSpinBox::valueChanged, editControl, &FontEditControl::setFieldWidth);
-    QObject::connect(baselineSpinBox, &QSpinBox::valueChanged, editControl, &FontEditControl::setBaseline);
-    QObject::connect(editControl, &FontEditControl::fieldHeightChanged, heightSpinBox, &QSpinBox::setValue);
-    QObject::connect(editControl, &FontEditControl::fieldWidthChanged, widthSpinBox, &QSpinBox::setValue);
-    QObject::connect(editControl, &FontEditControl::baselineChanged, baselineSpinBox, &QSpinBox::setValue);
-    QObject::connect(editControl, &FontEditControl::imageChanged, window, &MainWindow::updateGlyphLabel);
-    QObject::connect(editControl, &FontEditControl::imageChanged, listView, &FontListView::updateGlyph);
-    QObject::connect(listView, &QListWidget::itemDoubleClicked, editControl, &FontEditControl::changeGlyph);
-    QObject::connect(editControl, &FontEditControl::imageChanged, previewControl, &FontPreviewControl::updateImage);
-    QObject::connect(previewLineEdit, &QLineEdit::textChanged, previewControl, &FontPreviewControl::setText);
+    QObject::connect(heightSpinBox, &QSpinBox::valueChanged, editControl,
+                     &FontEditControl::setFieldHeight);
+    QObject::connect(widthSpinBox, &QSpinBox::valueChanged, editControl,
+                     &FontEditControl::setFieldWidth);
+    QObject::connect(baselineSpinBox, &QSpinBox::valueChanged, editControl,
+                     &FontEditControl::setBaseline);
+    QObject::connect(editControl, &FontEditControl::fieldHeightChanged, heightSpinBox,
+                     &QSpinBox::setValue);
+    QObject::connect(editControl, &FontEditControl::fieldWidthChanged, widthSpinBox,
+                     &QSpinBox::setValue);
+    QObject::connect(editControl, &FontEditControl::baselineChanged, baselineSpinBox,
+                     &QSpinBox::setValue);
+    QObject::connect(editControl, &FontEditControl::imageChanged, window,
+                     &MainWindow::updateGlyphLabel);
+    QObject::connect(editControl, &FontEditControl::imageChanged, listView,
+                     &FontListView::updateGlyph);
+    QObject::connect(listView, &QListWidget::itemDoubleClicked, editControl,
+                     &FontEditControl::changeGlyph);
+    QObject::connect(editControl, &FontEditControl::imageChanged, previewControl,
+                     &FontPreviewControl::updateImage);
+    QObject::connect(previewLineEdit, &QLineEdit::textChanged, previewControl,
+                     &FontPreviewControl::setText);
 }

@@ -29,8 +29,9 @@ bool readName(QIODevice& in, QString& name)
     std::array<char, 4> lengthBytes;
     if (!readExactly(in, lengthBytes.data(), 4))
         return false;
-    const quint32 length = quint32(quint8(lengthBytes[0])) << 24 | quint32(quint8(lengthBytes[1])) << 16
-        | quint32(quint8(lengthBytes[2])) << 8 | quint32(quint8(lengthBytes[3]));
+    const quint32 length = quint32(quint8(lengthBytes[0])) << 24 |
+        quint32(quint8(lengthBytes[1])) << 16 | quint32(quint8(lengthBytes[2])) << 8 |
+        quint32(quint8(lengthBytes[3]));
     if (length == NullStringLength) {
         name = QString();
         return true;

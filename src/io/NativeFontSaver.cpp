@@ -15,8 +15,8 @@ constexpr int ByteLimit = 255;
 
 bool fitsInRecord(const Glyph& glyph)
 {
-    return glyph.size.width() <= ByteLimit && glyph.size.height() <= ByteLimit
-        && glyph.baseline <= quint32(ByteLimit);
+    return glyph.size.width() <= ByteLimit && glyph.size.height() <= ByteLimit &&
+        glyph.baseline <= quint32(ByteLimit);
 }
 
 void appendRecord(QByteArray& bytes, const Glyph& glyph)
@@ -84,7 +84,8 @@ bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& p
     return save(font, path, nullptr);
 }
 
-bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& path, QString* errorMessage)
+bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& path,
+                           QString* errorMessage)
 {
     const auto fail = [errorMessage](const QString& message) {
         if (errorMessage)

@@ -4,14 +4,9 @@
 
 #include <memory>
 
-Font::Font()
-    : changed(true)
-{
-}
+Font::Font() : changed(true) { }
 
-Font::Font(const Font& other)
-    : name(other.name)
-    , changed(other.changed)
+Font::Font(const Font& other) : name(other.name), changed(other.changed)
 {
     try {
         copyGlyphsFrom(other);

@@ -14,22 +14,18 @@ int clampDimension(qint64 value)
 } // namespace
 
 Glyph::Glyph(unsigned char code, const QSize& size)
-    : code(code)
-    , baseline(0)
-    , size(std::max(size.width(), 1), std::max(size.height(), 1))
-    , field(boost::extents[this->size.width()][this->size.height()])
+    : code(code),
+      baseline(0),
+      size(std::max(size.width(), 1), std::max(size.height(), 1)),
+      field(boost::extents[this->size.width()][this->size.height()])
 {
     baseline = quint32(this->size.height() - 1);
     fillField();
 }
 
 Glyph::Glyph(const Glyph& other)
-    : code(other.code)
-    , baseline(other.baseline)
-    , size(other.size)
-    , field(other.field)
-{
-}
+    : code(other.code), baseline(other.baseline), size(other.size), field(other.field)
+{ }
 
 Glyph& Glyph::operator=(const Glyph& other)
 {

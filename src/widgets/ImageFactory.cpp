@@ -22,8 +22,7 @@ const QColor CheckerboardColor = QColor::fromRgb(0xFFE1E1E1);
 class CellPainter : public QPainter
 {
 public:
-    explicit CellPainter(QPixmap* pixmap)
-        : QPainter(pixmap)
+    explicit CellPainter(QPixmap* pixmap) : QPainter(pixmap)
     {
         setRenderHint(QPainter::Antialiasing, false);
     }
@@ -32,10 +31,8 @@ public:
 } // namespace
 
 ImageFactory::ImageFactory(const boost::shared_ptr<Font>& font, unsigned int cellSize)
-    : font(font)
-    , cellSize(cellSize)
-{
-}
+    : font(font), cellSize(cellSize)
+{ }
 
 const Glyph* ImageFactory::glyphFor(unsigned char code) const
 {
@@ -50,8 +47,8 @@ const Glyph* ImageFactory::glyphFor(unsigned char code) const
 std::unique_ptr<QPixmap> ImageFactory::createGlyphPixmap(const Glyph* glyph)
 {
     const int s = int(cellSize);
-    auto pixmap = std::make_unique<QPixmap>(glyph->size.width() * s + 1,
-                                            glyph->size.height() * s + 1);
+    auto pixmap =
+        std::make_unique<QPixmap>(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
     pixmap->fill(QColor::fromRgb(0xFFFFFFFF));
     drawCheckerboard(pixmap.get(), glyph);
     drawGlyph(pixmap.get(), glyph);
