@@ -2,6 +2,7 @@
 // (a full disk, simulated with the process's file-size limit), or a target
 // that cannot be written at all, leaves the old file byte for byte as it was
 // and no temporary file behind.
+#include "Unprivileged.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <boost/make_shared.hpp>
+
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -43,6 +46,26 @@ boost::shared_ptr<Font> makeFont(const QString& name, int width, int height, int
     return font;
 }
 
+// Glyphs of random sizes up to 12 x 12: a file smaller than Qt's 16 kB write
+// buffer, so a buffered save would only reach the disk inside commit().
+boost::shared_ptr<Font> makeSmallFont(const QString& name)
+{
+    QRandomGenerator random(20261212);
+    auto font = boost::make_shared<Font>();
+    font->setName(name);
+    for (int code = 0; code < 256; ++code) {
+        auto* glyph = new Glyph(code, QSize(random.bounded(1, 13), random.bounded(1, 13)));
+        for (int x = 0; x < glyph->size.width(); ++x) {
+            for (int y = 0; y < glyph->size.height(); ++y) {
+                if (random.bounded(2))
+                    glyph->setBit(x, y);
+            }
+        }
+        font->addGlyph(glyph);
+    }
+    return font;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -65,23 +88,41 @@ QStringList entriesOf(const QString& dirPath)
 
 // Saves in a child process whose writes stop at limitBytes; SIGXFSZ is
 // ignored so an oversized write fails with EFBIG instead of killing the child.
-// Returns the child's exit code, or -1 when it did not exit normally.
+// Returns the child's exit code, or -1 when it did not exit normally; the
+// reason the save gave comes back through a pipe.
 int saveWithFileSizeLimit(const boost::shared_ptr<Font>& font, const QString& path,
-                          rlim_t limitBytes)
+                          rlim_t limitBytes, QString* reason)
 {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
     const pid_t pid = fork();
     if (pid < 0)
         return -1;
     if (pid == 0) {
         // Only the save itself runs here, then _exit: no Qt Test output, no
         // atexit handlers, no flushing of the parent's buffers.
+        close(channel[0]);
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit {limitBytes, limitBytes};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(ChildSetupFailed);
         NativeFontSaver saver;
-        _exit(saver.save(font, path) ? ChildSaveSucceeded : ChildSaveFailed);
+        QString error;
+        const bool saved = saver.save(font, path, &error);
+        // A pipe is not a file: the size limit does not apply to it.
+        const QByteArray text = error.toUtf8();
+        if (write(channel[1], text.constData(), size_t(text.size())) < 0)
+            _exit(ChildSetupFailed);
+        _exit(saved ? ChildSaveSucceeded : ChildSaveFailed);
     }
+    close(channel[1]);
+    QByteArray text;
+    char buffer[256];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(channel[0]);
+    *reason = QString::fromUtf8(text);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
@@ -105,20 +146,27 @@ private slots:
 
 void TestSaveFaults::writeFailsPartWay_data()
 {
+    QTest::addColumn<bool>("small");
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<bool>("expectSaved");
 
-    const qint64 newSize = NativeFontSaver::encode(*makeFont("new", 12, 16, 1)).size();
-    QTest::newRow("nothing can be written") << qint64(0) << false;
-    QTest::newRow("inside the name") << qint64(3) << false;
-    QTest::newRow("after one page") << qint64(4096) << false;
-    QTest::newRow("one byte short") << newSize - 1 << false;
-    // The control case: the same child process, with room for the whole file.
-    QTest::newRow("room for the whole file") << newSize << true;
+    for (const bool small : {true, false}) {
+        const auto font = small ? makeSmallFont("new") : makeFont("new", 12, 16, 1);
+        const qint64 newSize = NativeFontSaver::encode(*font).size();
+        const char* kind = small ? "small file" : "large file";
+        QTest::addRow("%s, nothing can be written", kind) << small << qint64(0) << false;
+        QTest::addRow("%s, inside the name", kind) << small << qint64(3) << false;
+        QTest::addRow("%s, after one page", kind) << small << qint64(4096) << false;
+        QTest::addRow("%s, half of it", kind) << small << newSize / 2 << false;
+        QTest::addRow("%s, one byte short", kind) << small << newSize - 1 << false;
+        // The control case: the same child process, with room for the whole file.
+        QTest::addRow("%s, room for the whole file", kind) << small << newSize << true;
+    }
 }
 
 void TestSaveFaults::writeFailsPartWay()
 {
+    QFETCH(bool, small);
     QFETCH(qint64, limit);
     QFETCH(bool, expectSaved);
 
@@ -130,14 +178,20 @@ void TestSaveFaults::writeFailsPartWay()
     const QByteArray oldBytes = readAll(path);
     QVERIFY(!oldBytes.isEmpty());
 
-    const auto newFont = makeFont("new", 12, 16, 1);
+    const auto newFont = small ? makeSmallFont("new") : makeFont("new", 12, 16, 1);
     const QByteArray newBytes = NativeFontSaver::encode(*newFont);
-    QVERIFY(newBytes.size() > oldBytes.size());
+    // Below Qt's 16 kB write buffer the whole file sits in the buffer until
+    // commit(); above it most of it is written before.
+    QCOMPARE(newBytes.size() < 16384, small);
+    QVERIFY(newBytes != oldBytes);
 
-    const int exitCode = saveWithFileSizeLimit(newFont, path, rlim_t(limit));
+    QString reason;
+    const int exitCode = saveWithFileSizeLimit(newFont, path, rlim_t(limit), &reason);
     QCOMPARE(exitCode, expectSaved ? ChildSaveSucceeded : ChildSaveFailed);
     QCOMPARE(readAll(path), expectSaved ? newBytes : oldBytes);
     QCOMPARE(entriesOf(dir.path()), QStringList {"font.pxro"});
+    // The system's own words, not Qt's "Unknown error".
+    QCOMPARE(reason, expectSaved ? QString() : QStringLiteral("File too large"));
 }
 
 void TestSaveFaults::unusableTarget_data()
@@ -187,9 +241,6 @@ void TestSaveFaults::permissionRefused()
     QFETCH(bool, readOnlyDirectory);
     QFETCH(bool, readOnlyFile);
 
-    if (geteuid() == 0)
-        QSKIP("Running as root, where permission bits refuse nothing.");
-
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("font.pxro");
@@ -199,17 +250,17 @@ void TestSaveFaults::permissionRefused()
 
     const QByteArray dirName = QFile::encodeName(dir.path());
     const QByteArray fileName = QFile::encodeName(path);
-    if (readOnlyFile)
-        QCOMPARE(chmod(fileName.constData(), 0444), 0);
-    if (readOnlyDirectory)
-        QCOMPARE(chmod(dirName.constData(), 0555), 0);
+    QCOMPARE(chmod(dirName.constData(), readOnlyDirectory ? 0555 : 0755), 0);
+    QCOMPARE(chmod(fileName.constData(), readOnlyFile ? 0444 : 0644), 0);
 
-    const bool saved = saver.save(makeFont("new", 12, 16, 1), path);
+    const auto newFont = makeFont("new", 12, 16, 1);
+    const int saved = Unprivileged::run(
+        [&] { return NativeFontSaver().save(newFont, path) ? 1 : 0; }, {dir.path(), path});
 
     // Restore the bits first, so the temporary directory can be removed.
     chmod(dirName.constData(), 0755);
     chmod(fileName.constData(), 0644);
-    QVERIFY(!saved);
+    QCOMPARE(saved, 0);
     QCOMPARE(readAll(path), oldBytes);
     QCOMPARE(entriesOf(dir.path()), QStringList {"font.pxro"});
 }

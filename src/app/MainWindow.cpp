@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MainWindowUi.h"
-#include "io/FreetypeFontLoader.h"
+#include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
@@ -20,7 +20,6 @@
 #include <boost/make_shared.hpp>
 
 #include <iostream>
-#include <stdexcept>
 
 namespace {
 
@@ -104,24 +103,9 @@ boost::shared_ptr<Font> MainWindow::loadNative(const QString& path, QString* err
 
 boost::shared_ptr<Font> MainWindow::loadFile(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        *error = tr("the file does not exist");
-        return {};
-    }
-    if (info.isDir()) {
-        *error = tr("it is a folder, not a font file");
-        return {};
-    }
-    if (info.suffix().compare(NativeSuffix, Qt::CaseInsensitive) == 0)
-        return loadNative(path, error);
-
-    try {
-        return FreetypeFontLoader().load(path);
-    } catch (const std::invalid_argument& failure) {
-        *error = QString::fromLatin1(failure.what());
-        return {};
-    }
+    FontFileReader::Result result = FontFileReader::read(path);
+    *error = result.error;
+    return result.font;
 }
 
 void MainWindow::doLoad()

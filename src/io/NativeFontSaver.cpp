@@ -1,11 +1,13 @@
 #include "io/NativeFontSaver.h"
 
+#include "io/AtomicFileWriter.h"
+
 #include "model/Font.h"
 #include "model/Glyph.h"
 
 #include <QByteArray>
 #include <QDataStream>
-#include <QSaveFile>
+#include <QIODevice>
 #include <QString>
 
 namespace {
@@ -99,15 +101,5 @@ bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& p
     if (bytes.isEmpty())
         return fail(QStringLiteral("a glyph is larger than 255 pixels"));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return AtomicFileWriter::write(path, bytes, errorMessage);
 }
