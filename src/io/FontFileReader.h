@@ -20,8 +20,8 @@ public:
     {
         boost::shared_ptr<Font> font; // empty when nothing could be read
         Format format = Format::Unknown;
-        QString error;                // why, when font is empty: one sentence
-        int mappedCodes = -1;         // outline and BDF: codes that had a character
+        QString error; // why, when font is empty: one sentence
+        int mappedCodes = -1; // outline and BDF: codes that had a character
     };
 
     static Format detect(const QString& path);
