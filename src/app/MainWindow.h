@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <boost/shared_ptr.hpp>
@@ -44,6 +45,8 @@ public slots:
     void doSave();
     void doLoad();
     void doNew();
+    // Hands the current font to the export plug-in; enabled only when one was loaded.
+    void doExport();
     void updateGlyphLabel(const Glyph* glyph);
     void updateFontLabel(const boost::shared_ptr<Font>& font);
 
@@ -55,4 +58,6 @@ private:
 
     MainWindowUi* ui;
     boost::shared_ptr<Font> font;
+    // The export plug-in's instance, which the plug-in owns.
+    QPointer<QObject> exportPlugin;
 };
