@@ -19,13 +19,6 @@ QString Chipsmith::exportName()
     return QStringLiteral("AVR");
 }
 
-QString Chipsmith::defaultPath(const QString& home, const QString& fontName,
-                               const QString& extension)
-{
-    return QDir(home + QLatin1Char('/') + FontExporter::suggestedFileName(fontName, extension))
-        .path();
-}
-
 void Chipsmith::exportFont(const Font* font)
 {
     if (!font)

@@ -3,6 +3,9 @@
 #include "plugins/Chipsmith/ExportInterface.h"
 #include "plugins/Chipsmith/FontWriterInterface.h"
 
+#include "export/FontExporter.h"
+
+#include <QDir>
 #include <QObject>
 
 // Exporter for AVR microcontrollers: GFX and pages C headers and BDF files,
@@ -28,9 +31,14 @@ public:
     void setExportReporter(Reporter reporter) override;
 
     // Where the save dialog starts: a file named after the font with the
-    // format's extension, in the given home directory.
+    // format's extension, in the given home directory. Inline, so that tests
+    // can use it without linking the plug-in.
     static QString defaultPath(const QString& home, const QString& fontName,
-                               const QString& extension);
+                               const QString& extension)
+    {
+        return QDir(home + QLatin1Char('/') + FontExporter::suggestedFileName(fontName, extension))
+            .path();
+    }
 
 private:
     void report(bool ok, const QString& message);
