@@ -70,21 +70,22 @@ void TestConvert::initTestCase()
 void TestConvert::trueTypeToNativeToCompiledHeader()
 {
     const QString native = file(QStringLiteral("DejaVuSans16.pxro"));
-    const Outcome imported = convert({TestFonts::DejaVuSans, native, QStringLiteral("--size"),
-                                      QStringLiteral("16")});
+    const Outcome imported =
+        convert({TestFonts::DejaVuSans, native, QStringLiteral("--size"), QStringLiteral("16")});
     QCOMPARE(imported.errors, QString());
     QCOMPARE(imported.exitCode, 0);
-    QCOMPARE(imported.output, QStringLiteral("Wrote %1: Pixaro font, 256 glyphs, %2 bytes\n")
-                                  .arg(native)
-                                  .arg(QFileInfo(native).size()));
+    QCOMPARE(imported.output,
+             QStringLiteral("Wrote %1: Pixaro font, 256 glyphs, %2 bytes\n")
+                 .arg(native)
+                 .arg(QFileInfo(native).size()));
     const auto font = NativeFontLoader().load(native);
     QVERIFY(font);
     QCOMPARE(font->name, QStringLiteral("DejaVuSans16.pxro"));
 
     const QString header = file(QStringLiteral("dejavu.h"));
-    const Outcome exported = convert({native, header, QStringLiteral("--format"),
-                                      QStringLiteral("gfx"), QStringLiteral("--range"),
-                                      QStringLiteral("0x20-0x7e")});
+    const Outcome exported =
+        convert({native, header, QStringLiteral("--format"), QStringLiteral("gfx"),
+                 QStringLiteral("--range"), QStringLiteral("0x20-0x7e")});
     QCOMPARE(exported.errors, QString());
     QCOMPARE(exported.exitCode, 0);
     QVERIFY2(exported.output.startsWith(QStringLiteral("Wrote %1: GFX header, 95 glyphs, codes "
@@ -104,10 +105,10 @@ void TestConvert::trueTypeToNativeToCompiledHeader()
                    .toUtf8());
     code.close();
     QProcess compiler;
-    compiler.start(avrGcc, {QStringLiteral("-mmcu=atmega328p"), QStringLiteral("-Os"),
-                            QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
-                            QStringLiteral("-Werror"), source, QStringLiteral("-o"),
-                            file(QStringLiteral("use.elf"))});
+    compiler.start(avrGcc,
+                   {QStringLiteral("-mmcu=atmega328p"), QStringLiteral("-Os"),
+                    QStringLiteral("-Wall"), QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
+                    source, QStringLiteral("-o"), file(QStringLiteral("use.elf"))});
     QVERIFY(compiler.waitForFinished(30000));
     QVERIFY2(compiler.exitCode() == 0, compiler.readAllStandardError().constData());
 }
@@ -118,8 +119,7 @@ void TestConvert::formatFromExtension_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("line");
     QTest::newRow("bdf") << "out.bdf" << QStringList() << "BDF font, ";
-    QTest::newRow("pages, named") << "out.h"
-                                  << QStringList {"--format", "pages", "--spacing", "0"}
+    QTest::newRow("pages, named") << "out.h" << QStringList {"--format", "pages", "--spacing", "0"}
                                   << "pages header, 221 glyphs, codes 32-252, 8 rows in 1 page, ";
     QTest::newRow("pxro") << "copy.PXRO" << QStringList() << "Pixaro font, 256 glyphs, ";
 }
@@ -165,11 +165,10 @@ void TestConvert::failures_data()
         << QStringList {font, out, "--format", "gfx", "--range", "32-300"} << 2
         << "pixaro-convert: --range takes FIRST-LAST, two codes from 0 to 255 with FIRST not "
            "above LAST, not \"32-300\"";
-    QTest::newRow("bad size") << QStringList {TestFonts::DejaVuSans, out, "--format", "gfx",
-                                              "--size", "0"}
-                              << 2
-                              << "pixaro-convert: --size takes a pixel height from 1 to 255, not "
-                                 "\"0\"";
+    QTest::newRow("bad size")
+        << QStringList {TestFonts::DejaVuSans, out, "--format", "gfx", "--size", "0"} << 2
+        << "pixaro-convert: --size takes a pixel height from 1 to 255, not "
+           "\"0\"";
     QTest::newRow("bad spacing") << QStringList {font, out, "--format", "gfx", "--spacing", "x"}
                                  << 2
                                  << "pixaro-convert: --spacing takes a number of columns from 0 "
@@ -189,8 +188,8 @@ void TestConvert::failures_data()
         << "pixaro-convert: --spacing applies to exports, not to .pxro files";
     QTest::newRow("no output") << QStringList {font} << 2
                                << "pixaro-convert: give one input and one output file (see --help)";
-    QTest::newRow("unknown option") << QStringList {font, out, "--colour"} << 2
-                                    << "pixaro-convert: Unknown option 'colour'.";
+    QTest::newRow("unknown option")
+        << QStringList {font, out, "--colour"} << 2 << "pixaro-convert: Unknown option 'colour'.";
 }
 
 void TestConvert::failures()
