@@ -4,7 +4,6 @@
 #include "model/Font.h"
 #include "model/Glyph.h"
 
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
@@ -82,8 +81,7 @@ inline boost::shared_ptr<Font> solidFont(int size)
     return font;
 }
 
-// The program, or an empty string after marking the test skipped (or failed
-// in CI, where scripts/common.sh installs every tool the tests need).
+// The program's path, or an empty string when it is not installed.
 inline QString requiredTool(const QString& name)
 {
     return QStandardPaths::findExecutable(name);
