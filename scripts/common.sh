@@ -10,6 +10,9 @@ PIXARO_PACKAGES=(
     libboost-dev libfreetype-dev
     fonts-dejavu-core
     libbenchmark-dev
+    # The export tests: headers built for an AVR and run on its simulator,
+    # BDF files through the X font compiler.
+    gcc-avr avr-libc simavr libsimavr-dev xfonts-utils
 )
 
 # The fuzz targets need clang's libFuzzer and sanitizer runtimes.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -42,7 +43,11 @@ private:
         }
         // Typed, as a user would: selectFile() leaves a focused name field alone.
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        Q_ASSERT(edit);
+        if (!edit) {
+            QTest::qFail("the file dialog has no file name field", __FILE__, __LINE__);
+            dialog->reject();
+            return;
+        }
         edit->setText(fileName);
         static_cast<QDialog*>(dialog)->accept();
     }

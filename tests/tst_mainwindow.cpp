@@ -1,3 +1,4 @@
+#include "ExportDialogAnswer.h"
 #include "FileDialogAnswer.h"
 #include "app/MainWindow.h"
 #include "io/NativeFontLoader.h"
@@ -87,9 +88,15 @@ private slots:
     void pluginReport_data();
     void pluginReport();
     void previewFollowsTheLineEdit();
+    void exportWritesAndTells();
+    void exportCancelledWritesNothing();
+    void exportRefusedSaysWhy();
+    void exportNeedsAnExporter_data();
+    void exportNeedsAnExporter();
 
 private:
-    MainWindow* makeWindow(const QString& defaultFont = QString());
+    MainWindow* makeWindow(const QString& defaultFont = QString(),
+                           const QString& plugin = QString());
     template<typename T>
     T* child(const char* name = nullptr)
     {
@@ -124,11 +131,12 @@ void TestMainWindow::cleanup()
     window.reset();
 }
 
-MainWindow* TestMainWindow::makeWindow(const QString& defaultFont)
+MainWindow* TestMainWindow::makeWindow(const QString& defaultFont, const QString& plugin)
 {
     MainWindow::Paths paths;
     paths.defaultFont = defaultFont.isEmpty() ? defaultFontPath : defaultFont;
-    paths.plugin = home.filePath(QStringLiteral("no-plugin/libChipsmith.so"));
+    paths.plugin =
+        plugin.isEmpty() ? home.filePath(QStringLiteral("no-plugin/libChipsmith.so")) : plugin;
     window = std::make_unique<MainWindow>(paths);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -633,6 +641,114 @@ void TestMainWindow::pluginReport()
 
     QCOMPARE(QString::fromStdString(captured.str()), report);
     QCOMPARE(child<FontListView>()->count(), 256); // the editor runs on either way
+}
+
+void TestMainWindow::exportWritesAndTells()
+{
+    makeWindow(QString(), QStringLiteral(PIXARO_CHIPSMITH_PATH));
+    auto* exportAction = child<QAction>("actionExport");
+    QVERIFY(exportAction->isEnabled());
+    // A pixel drawn in the canvas reaches the export: glyph 0 is then the last with ink.
+    QTest::mouseClick(child<FontEditControl>(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 35));
+    const QString fontLabel = label("fontLabel");
+
+    QString offered;
+    const QString path = home.filePath(QStringLiteral("exported.h"));
+    ExportDialogAnswer answer(
+        [](QDialog* dialog) {
+            // Glyph 0 lies before the space: the range is chosen by hand.
+            auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("firstCodeBox"));
+            auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("lastCodeBox"));
+            if (!first || !last)
+                return false;
+            first->setValue(0);
+            last->setValue(65);
+            return true;
+        },
+        [&](QFileDialog* dialog) {
+            offered = suggestedPath(dialog);
+            return path;
+        });
+    exportAction->trigger();
+    QVERIFY(answer.fileShown);
+
+    QCOMPARE(offered, home.filePath(QStringLiteral("Unnamed.h")));
+    QVERIFY(QFile::exists(path));
+    QFile header(path);
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    QVERIFY(header.readAll().contains("0x00, 0x41, 9"));
+    const QString message = window->statusBar()->currentMessage();
+    QVERIFY2(message.startsWith(
+                 QStringLiteral("Exported %1: GFX header, 66 glyphs, codes 0-65, ").arg(path)),
+             qPrintable(message));
+    QVERIFY(message.endsWith(QStringLiteral(" bytes of flash")));
+    // Exporting is not saving: the font keeps its unsaved mark.
+    QCOMPARE(label("fontLabel"), fontLabel);
+    header.remove();
+}
+
+void TestMainWindow::exportCancelledWritesNothing()
+{
+    makeWindow(QString(), QStringLiteral(PIXARO_CHIPSMITH_PATH));
+    const QStringList files = QDir(home.path()).entryList(QDir::Files);
+    for (bool atOptions : {true, false}) {
+        ExportDialogAnswer answer([atOptions](QDialog*) { return !atOptions; },
+                                  [](QFileDialog*) { return QString(); });
+        child<QAction>("actionExport")->trigger();
+        QVERIFY(answer.optionsShown);
+        QCOMPARE(answer.fileShown, !atOptions);
+    }
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), files);
+}
+
+void TestMainWindow::exportRefusedSaysWhy()
+{
+    auto solid = boost::make_shared<Font>();
+    solid->setName(QStringLiteral("solid"));
+    for (int code = 0; code < 256; ++code) {
+        auto* glyph = new Glyph(code, QSize(50, 50));
+        for (int x = 0; x < 50; ++x)
+            for (int y = 0; y < 50; ++y)
+                glyph->setBit(x, y);
+        solid->addGlyph(glyph);
+    }
+    QVERIFY(NativeFontSaver().save(solid, defaultFontPath));
+    makeWindow(QString(), QStringLiteral(PIXARO_CHIPSMITH_PATH));
+
+    const QString path = home.filePath(QStringLiteral("solid.h"));
+    ExportDialogAnswer answer([](QDialog*) { return true; }, [&](QFileDialog*) { return path; });
+    child<QAction>("actionExport")->trigger();
+    QVERIFY(answer.fileShown);
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Could not export %1: glyph 242 (0xF2) would start at byte 65730 of "
+                            "the bitmap, beyond the 16-bit offset limit of GFX (65535)")
+                 .arg(path));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestMainWindow::exportNeedsAnExporter_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::newRow("missing") << QString();
+    QTest::newRow("a plug-in without an exporter") << QStringLiteral(PIXARO_NOT_AN_EXPORTER_PATH);
+}
+
+void TestMainWindow::exportNeedsAnExporter()
+{
+    QFETCH(QString, plugin);
+    makeWindow(QString(), plugin);
+    auto* exportAction = child<QAction>("actionExport");
+    QVERIFY(!exportAction->isEnabled());
+
+    ExportDialogAnswer answer([](QDialog*) { return false; },
+                              [](QFileDialog*) { return QString(); });
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    exportAction->trigger();
+    window->doExport();
+    QTest::qWait(50);
+    QVERIFY(!answer.optionsShown);
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 QTEST_MAIN(TestMainWindow)

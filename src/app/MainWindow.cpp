@@ -8,6 +8,7 @@
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "plugins/Chipsmith/ExportInterface.h"
+#include "plugins/Chipsmith/FontWriterInterface.h"
 #include "widgets/FontEditControl.h"
 #include "widgets/FontListView.h"
 #include "widgets/FontPreviewControl.h"
@@ -388,8 +389,24 @@ void MainWindow::updateGlyphLabel(const Glyph* glyph)
         ui->glyphLabel->setText(glyphLabelText(glyph->code));
 }
 
+void MainWindow::doExport()
+{
+    auto* exporter = qobject_cast<ExportInterface*>(exportPlugin.data());
+    if (!exporter || !font)
+        return;
+    // The plug-in tells how its dialogs ended; only this export is ours to hear.
+    auto* writer = qobject_cast<FontWriterInterface*>(exportPlugin.data());
+    if (writer)
+        writer->setExportReporter(
+            [this](bool, const QString& message) { statusBar()->showMessage(message); });
+    exporter->exportFont(font.get());
+    if (writer && exportPlugin)
+        writer->setExportReporter({});
+}
+
 void MainWindow::loadExportPlugin(const QString& path)
 {
+    ui->actionExport->setEnabled(false);
     QPluginLoader loader(path);
     QObject* instance = loader.instance();
     std::cerr << loader.errorString().toLocal8Bit().constData() << std::endl;
@@ -404,4 +421,6 @@ void MainWindow::loadExportPlugin(const QString& path)
         return;
     }
     std::cerr << exporter->exportName().toLocal8Bit().constData() << std::endl;
+    exportPlugin = instance;
+    ui->actionExport->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <boost/shared_ptr.hpp>
@@ -56,6 +57,8 @@ public slots:
     void doSave();
     void doLoad();
     void doNew();
+    // Hands the current font to the export plug-in; enabled only when one was loaded.
+    void doExport();
     void updateGlyphLabel(const Glyph* glyph);
     void updateFontLabel(const boost::shared_ptr<Font>& font);
     void doSaveAs();
@@ -84,4 +87,6 @@ private:
     MainWindowUi* ui;
     boost::shared_ptr<Font> font;
     FontDocument* currentDocument = nullptr; // a child of the window
+    // The export plug-in's instance, which the plug-in owns.
+    QPointer<QObject> exportPlugin;
 };
