@@ -113,9 +113,12 @@ void MainWindow::doLoad()
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Load font..."), QDir::homePath(),
                                      tr("Pixaro files (*.pxro);; TrueType fonts (*.ttf)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openFile(path);
+}
 
+bool MainWindow::openFile(const QString& path)
+{
     QString error;
     auto loaded = loadFile(path, &error);
     if (!loaded || loaded->glyphs.empty()) {
@@ -123,7 +126,7 @@ void MainWindow::doLoad()
             error = tr("the file holds no glyphs");
         statusBar()->showMessage(
             tr("Could not load %1: %2").arg(QDir::toNativeSeparators(path), error));
-        return;
+        return false;
     }
 
     font = loaded;
@@ -131,6 +134,7 @@ void MainWindow::doLoad()
     font->setChanged(false);
     announceFont();
     statusBar()->showMessage(tr("Loaded %1").arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 QString MainWindow::suggestedSavePath(const QString& home, const QString& fontName)

@@ -37,6 +37,10 @@ public:
     // Where Save proposes to write a font of this name.
     static QString suggestedSavePath(const QString& home, const QString& fontName);
 
+    // Does what Open does once a file is chosen: replaces the font by the one
+    // read from path, or says in the status bar why it could not.
+    bool openFile(const QString& path);
+
 signals:
     void fontLoaded(const boost::shared_ptr<Font>& font);
 
