@@ -95,6 +95,13 @@ for program in "$root"/usr/bin/*; do
     fi
 done
 
+# Programs and plug-ins find their libraries where the system keeps them.
+while read -r elf; do
+    if readelf -d "$elf" | grep -qE '\((RPATH|RUNPATH)\)'; then
+        fail "${elf#"$root"} carries a library search path"
+    fi
+done < <(find "$root" -type f \( -perm -u+x -o -name '*.so' \))
+
 section "Package: desktop files validated"
 bash "$PIXARO_ROOT/scripts/validate-desktop-files.sh" "$entry" "$root/usr/share/metainfo/$app.metainfo.xml"
 
