@@ -25,12 +25,13 @@ set(pixaro_installed_font_dir "${CMAKE_INSTALL_DATADIR}/pixaro")
 set(pixaro_installed_plugin_dir "${CMAKE_INSTALL_LIBDIR}/pixaro/plugins")
 
 # Picks a path: the user's own cached value, else the one for this setting.
-# A cached value equal to one of the two defaults is a leftover of an earlier
-# configure that cached them, not a choice, and is dropped.
-function(pixaro_choose_path name build_tree installed)
+# Earlier builds cached their defaults too (with a help text of their own);
+# such a leftover is not a choice and is dropped.
+function(pixaro_choose_path name build_tree installed old_help)
     if(DEFINED CACHE{${name}})
+        get_property(help CACHE ${name} PROPERTY HELPSTRING)
         set(cached "$CACHE{${name}}")
-        if(cached STREQUAL build_tree OR cached STREQUAL installed)
+        if(help STREQUAL old_help AND (cached STREQUAL build_tree OR cached STREQUAL installed))
             unset(${name} CACHE)
         endif()
     endif()
@@ -46,10 +47,12 @@ endfunction()
 
 pixaro_choose_path(PIXARO_DEFAULT_FONT
     "${CMAKE_BINARY_DIR}/data/${pixaro_font_name}"
-    "${CMAKE_INSTALL_PREFIX}/${pixaro_installed_font_dir}/${pixaro_font_name}")
+    "${CMAKE_INSTALL_PREFIX}/${pixaro_installed_font_dir}/${pixaro_font_name}"
+    "Default font the editor reads at start-up")
 pixaro_choose_path(PIXARO_PLUGIN_DIR
     "${CMAKE_BINARY_DIR}/plugins"
-    "${CMAKE_INSTALL_PREFIX}/${pixaro_installed_plugin_dir}")
+    "${CMAKE_INSTALL_PREFIX}/${pixaro_installed_plugin_dir}"
+    "")
 set(PIXARO_PLUGIN_PATH "${PIXARO_PLUGIN_DIR}/Chipsmith/libChipsmith.so")
 
 # Earlier builds cached the plug-in's file; it now follows from the folder.
