@@ -47,13 +47,18 @@ struct Exporter
     ExportFormat format;
 };
 
-// Every format of every export plug-in in the plug-in folder. The plug-ins
-// stay loaded until the program ends.
+// Every format of every export plug-in in the plug-in folder, which holds a
+// folder per plug-in. The plug-ins stay loaded until the program ends.
 std::vector<Exporter> findExporters()
 {
     std::vector<Exporter> exporters;
-    const QDir folder(QStringLiteral(PIXARO_PLUGIN_FOLDER));
-    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+    QFileInfoList libraries;
+    const QDir folder(QStringLiteral(PIXARO_PLUGIN_DIR));
+    for (const QFileInfo& plugin :
+         folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        libraries += QDir(plugin.absoluteFilePath())
+                         .entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& file : libraries) {
         QPluginLoader loader(file.absoluteFilePath());
         auto* writer = qobject_cast<FontWriterInterface*>(loader.instance());
         if (!writer)
