@@ -176,12 +176,20 @@ void TestFreetypeFontLoader::matchesFreetypeRendering()
     QCOMPARE(FT_Set_Pixel_Sizes(ft.face, size.width(), size.height()), 0);
 
     QCOMPARE(font->glyphs.size(), std::size_t(256));
+    int unmapped = 0;
     for (unsigned int code = 0; code < 256; ++code) {
         QCOMPARE(FT_Load_Char(ft.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
         const FT_Bitmap& bitmap = ft.face->glyph->bitmap;
         QCOMPARE(bitmap.pixel_mode, FT_PIXEL_MODE_MONO);
         const Glyph* glyph = font->getGlyph(code);
         QVERIFY(glyph);
+        // A code without a character is blank, not the face's missing-glyph box.
+        if (FT_Get_Char_Index(ft.face, code) == 0) {
+            ++unmapped;
+            QCOMPARE(glyph->size, QSize(1, 1));
+            QVERIFY(isBlank(*glyph));
+            continue;
+        }
         if (bitmap.rows == 0 || bitmap.width == 0) {
             QCOMPARE(glyph->size, QSize(1, 1));
             QVERIFY(!glyph->isBitSet(0, 0));
@@ -199,6 +207,8 @@ void TestFreetypeFontLoader::matchesFreetypeRendering()
             }
         }
     }
+    // DejaVu has no characters for the control codes 0-31 and 127-159.
+    QCOMPARE(unmapped, 65);
 }
 
 void TestFreetypeFontLoader::nonAsciiFileName()
