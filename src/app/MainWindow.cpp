@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ImportDialog.h"
 #include "app/MainWindowUi.h"
 #include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"
@@ -131,6 +132,21 @@ void MainWindow::doLoad()
     font->setChanged(false);
     announceFont();
     statusBar()->showMessage(tr("Loaded %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void MainWindow::doImport()
+{
+    ImportDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const FontFileReader::Result result = FontFileReader::read(dialog.fileName(), dialog.options());
+    if (result.font) {
+        font = result.font;
+        font->setName(QFileInfo(dialog.fileName()).fileName());
+        font->setChanged(false);
+        announceFont();
+    }
+    statusBar()->showMessage(dialog.report(result));
 }
 
 QString MainWindow::suggestedSavePath(const QString& home, const QString& fontName)

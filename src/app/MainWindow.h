@@ -44,6 +44,7 @@ public slots:
     void doSave();
     void doLoad();
     void doNew();
+    void doImport();
     void updateGlyphLabel(const Glyph* glyph);
     void updateFontLabel(const boost::shared_ptr<Font>& font);
 
