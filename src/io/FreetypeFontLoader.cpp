@@ -108,10 +108,11 @@ bool loadAndRender(FT_Face face, FT_UInt index)
     return FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0;
 }
 
-// Sets the ink of a one-bit bitmap (see glyphFromBitmap) in the glyph with
-// its top-left pixel at (left, top); the glyph must hold the whole bitmap.
-void drawBitmap(Glyph& glyph, unsigned int left, unsigned int top, unsigned int rows,
-                unsigned int width, int pitch, const unsigned char* buffer)
+// Calls `visit(x, y)` for each ink pixel of a one-bit bitmap in FreeType's
+// layout (see glyphFromBitmap), x and y counted from its top-left corner.
+template<typename Visit>
+void forEachInkPixel(unsigned int rows, unsigned int width, int pitch, const unsigned char* buffer,
+                     Visit visit)
 {
     if (rows == 0 || !buffer)
         return;
@@ -124,7 +125,7 @@ void drawBitmap(Glyph& glyph, unsigned int left, unsigned int top, unsigned int 
         for (unsigned int j = 0; j < rowBytes && x < width; ++j) {
             for (int bit = 7; bit >= 0 && x < width; --bit, ++x) {
                 if (row[j] >> bit & 1)
-                    glyph.setBit(left + x, top + y);
+                    visit(x, y);
             }
         }
     }
@@ -179,17 +180,40 @@ public:
             return blank(code);
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
+        if (bitmap.width > Limit || bitmap.rows > Limit)
+            return blank(code);
+
+        // The ink proper: a rendering's box can hold blank rows and columns,
+        // which should neither widen the cell nor count as overhanging it.
+        unsigned int left = bitmap.width;
+        unsigned int top = bitmap.rows;
+        unsigned int right = 0;
+        unsigned int bottom = 0;
+        forEachInkPixel(bitmap.rows, bitmap.width, bitmap.pitch, bitmap.buffer,
+                        [&](unsigned int x, unsigned int y) {
+                            left = std::min(left, x);
+                            top = std::min(top, y);
+                            right = std::max(right, x + 1);
+                            bottom = std::max(bottom, y + 1);
+                        });
         GlyphCell::Ink ink;
-        if (bitmap.buffer)
-            ink = {slot->bitmap_left, slot->bitmap_top, bitmap.width, bitmap.rows};
+        if (left < right) {
+            ink.left = qint64(slot->bitmap_left) + left;
+            ink.top = qint64(slot->bitmap_top) - top;
+            ink.width = right - left;
+            ink.height = bottom - top;
+        }
         const GlyphCell cell(roundedPixels(slot->advance.x), line.ascent, line.descent, ink);
-        if (!cell.fitsIn(Limit) || ink.width > Limit || ink.height > Limit)
+        if (!cell.fitsIn(Limit))
             return blank(code);
 
         auto glyph = std::make_unique<Glyph>(code, QSize(int(cell.width), int(cell.height)));
         glyph->setBaseline(quint32(cell.baseline));
-        drawBitmap(*glyph, unsigned(cell.inkX), unsigned(cell.inkY), bitmap.rows, bitmap.width,
-                   bitmap.pitch, bitmap.buffer);
+        forEachInkPixel(bitmap.rows, bitmap.width, bitmap.pitch, bitmap.buffer,
+                        [&](unsigned int x, unsigned int y) {
+                            glyph->setBit(unsigned(cell.inkX) + (x - left),
+                                          unsigned(cell.inkY) + (y - top));
+                        });
         return glyph;
     }
 
@@ -330,6 +354,7 @@ std::unique_ptr<Glyph> FreetypeFontLoader::glyphFromBitmap(unsigned char code, u
         return std::make_unique<Glyph>(code, QSize(1, 1));
     auto glyph = std::make_unique<Glyph>(code, QSize(int(width), int(rows)));
     // A failed rendering can leave the sizes set but no buffer behind.
-    drawBitmap(*glyph, 0, 0, rows, width, pitch, buffer);
+    forEachInkPixel(rows, width, pitch, buffer,
+                    [&](unsigned int x, unsigned int y) { glyph->setBit(x, y); });
     return glyph;
 }
