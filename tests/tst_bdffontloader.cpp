@@ -241,6 +241,7 @@ private slots:
     void lineEndsAndByteOrderMark_data();
     void lineEndsAndByteOrderMark();
     void pixaroFontComesBackExactly();
+    void glyphWithoutBitmapTakesTheLine();
     void refusesGlyphTooLarge_data();
     void refusesGlyphTooLarge();
     void damagedAndHostileFiles_data();
@@ -310,6 +311,7 @@ void TestBdfFontLoader::lineEndsAndByteOrderMark_data()
     QTest::newRow("blanks and tabs")
         << QByteArray(Sample).replace("BBX 4 6 0 -2", "BBX\t4  6 0\t-2 ");
     QTest::newRow("no line end after ENDFONT") << Sample.chopped(1);
+    QTest::newRow("comment and blank line before STARTFONT") << "COMMENT made by hand\n\n" + Sample;
 }
 
 void TestBdfFontLoader::lineEndsAndByteOrderMark()
@@ -350,6 +352,24 @@ void TestBdfFontLoader::pixaroFontComesBackExactly()
     QCOMPARE(loaded.mappedCodes, 256);
     for (int code = 0; code < 256; ++code)
         QCOMPARE(describe(*loaded.font->getGlyph(code)), describe(*font.getGlyph(code)));
+}
+
+// A space written with an empty BBX, as converters from outline fonts do: as
+// tall as the font's line, and so are the blank codes.
+void TestBdfFontLoader::glyphWithoutBitmapTakesTheLine()
+{
+    const QByteArray bytes = "STARTFONT 2.1\nSTARTPROPERTIES 2\nFONT_ASCENT 7\nFONT_DESCENT 2\n"
+                             "ENDPROPERTIES\nCHARS 2\nSTARTCHAR space\nENCODING 32\nDWIDTH 4 0\n"
+                             "BBX 0 0 0 0\nBITMAP\nENDCHAR\n" +
+        GlyphA + "C0\n40\n40\nENDCHAR\nENDFONT\n";
+    const Loaded loaded = loadBytes(bytes);
+    QVERIFY2(loaded.font, qPrintable(loaded.error));
+    const QString blank = QString("....\n").repeated(9);
+    QCOMPARE(describe(*loaded.font->getGlyph(' ')), "code 32, 4 x 9, baseline 7\n" + blank);
+    QCOMPARE(describe(*loaded.font->getGlyph('B')), "code 66, 4 x 9, baseline 7\n" + blank);
+    QCOMPARE(describe(*loaded.font->getGlyph('A')),
+             QStringLiteral("code 65, 3 x 3, baseline 3\n"
+                            "##.\n.#.\n.#.\n"));
 }
 
 void TestBdfFontLoader::refusesGlyphTooLarge_data()

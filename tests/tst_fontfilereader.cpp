@@ -114,6 +114,10 @@ void TestFontFileReader::readsByContent_data()
         << QStringLiteral("font.pxro") << SmallBdf << Format::Bdf << 2 << QString();
     QTest::newRow("BDF with a byte order mark, no extension")
         << QStringLiteral("font") << "\xEF\xBB\xBF" + SmallBdf << Format::Bdf << 2 << QString();
+    // FreeType takes it for BDF; so does the reader.
+    QTest::newRow("BDF beginning with a comment")
+        << QStringLiteral("font.pxro") << "COMMENT by hand\n" + SmallBdf << Format::Bdf << 2
+        << QString();
     QTest::newRow("TrueType named .pxro")
         << QStringLiteral("font.pxro") << dejaVu << Format::Outline << 191 << QString();
     QTest::newRow("TrueType named .bdf")

@@ -88,6 +88,14 @@ private:
     void skipGlyph(const QString& glyph);
     std::unique_ptr<Glyph> blankGlyph(const Font& font, unsigned char code) const;
 
+    // The font's line from FONT_ASCENT and FONT_DESCENT, when they fit in a glyph.
+    struct Line
+    {
+        qint64 ascent = 0;
+        qint64 descent = 0;
+    };
+    Line fontLine() const;
+
     QIODevice& in;
     QByteArray buffer;
     QByteArray line;
@@ -153,7 +161,8 @@ int Parser::smallNumber(int index) const
 
 void Parser::readHeader()
 {
-    if (!nextLine() || keyword() != "STARTFONT")
+    // Blank lines and comments before STARTFONT are tolerated, as FreeType does.
+    if (!nextStatement() || keyword() != "STARTFONT")
         throw Failure {tr("it does not begin with STARTFONT")};
     while (true) {
         if (!nextStatement())
@@ -261,7 +270,12 @@ void Parser::readGlyph(Font& font)
     ink.top = qint64(bottom) + height;
     ink.width = width;
     ink.height = height;
-    const GlyphCell cell(advance.value_or(qint64(left) + width), 0, 0, ink);
+    // A glyph's bitmap and the baseline make its cell, so that a glyph comes
+    // back as it was written. A glyph without a bitmap (a space) has no
+    // extent of its own and takes the font's line.
+    const Line extent = width == 0 || height == 0 ? fontLine() : Line();
+    const GlyphCell cell(advance.value_or(qint64(left) + width), extent.ascent, extent.descent,
+                         ink);
     if (!cell.fitsIn(Limit)) {
         throw Failure {tr("%1 would be %2 x %3 pixels, more than the %4 x %4 a glyph holds")
                            .arg(named)
@@ -303,6 +317,16 @@ void Parser::readGlyph(Font& font)
     font.addGlyph(glyphPixels.release());
 }
 
+Parser::Line Parser::fontLine() const
+{
+    Line extent;
+    extent.ascent = fontAscent.value_or(0);
+    extent.descent = fontDescent.value_or(0);
+    if (extent.ascent + extent.descent > Limit)
+        return {};
+    return extent;
+}
+
 // A code the file lacks: the space's cell, so blank codes sit on the line like
 // the rest; without a space, one column as tall as the font's line.
 std::unique_ptr<Glyph> Parser::blankGlyph(const Font& font, unsigned char code) const
@@ -312,12 +336,9 @@ std::unique_ptr<Glyph> Parser::blankGlyph(const Font& font, unsigned char code) 
         glyph->setBaseline(space->baseline);
         return glyph;
     }
-    const qint64 ascent = fontAscent.value_or(0);
-    const qint64 lineHeight = ascent + fontDescent.value_or(0);
-    if (lineHeight < 1 || lineHeight > Limit)
-        return std::make_unique<Glyph>(code, QSize(1, 1));
-    auto glyph = std::make_unique<Glyph>(code, QSize(1, int(lineHeight)));
-    glyph->setBaseline(quint32(ascent));
+    const Line extent = fontLine();
+    auto glyph = std::make_unique<Glyph>(code, QSize(1, int(extent.ascent + extent.descent)));
+    glyph->setBaseline(quint32(extent.ascent));
     return glyph;
 }
 

@@ -12,10 +12,11 @@ class QIODevice;
 // has all 256. The font gets no name: callers name it, as for outline fonts.
 //
 // Each glyph is placed in its cell by GlyphCell: as wide as its DWIDTH, its
-// BBX bitmap at its offsets, the baseline where the offsets put it. A glyph
-// written as `BBX w h 0 -(h - baseline)` with `DWIDTH w 0` reads back as a
-// w x h glyph with that baseline, so a Pixaro font written as BDF comes back
-// exactly as it was.
+// BBX bitmap at its offsets, the baseline where the offsets put it, and as
+// tall as the bitmap and the baseline need (a glyph without a bitmap, such as
+// a space, as tall as FONT_ASCENT + FONT_DESCENT). A glyph written as
+// `BBX w h 0 -(h - baseline)` with `DWIDTH w 0` reads back as a w x h glyph
+// with that baseline, so a Pixaro font written as BDF comes back exactly.
 //
 // Any file, however damaged or hostile, gives a font or an empty pointer
 // with a reason (naming the line, or the glyph that does not fit); nothing

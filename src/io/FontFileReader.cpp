@@ -62,6 +62,9 @@ FontFileReader::Format detectFormat(const QString& path, FreetypeVerdict* verdic
     *verdict = askFreetype(path);
     if (verdict->scalable)
         return FontFileReader::Format::Outline;
+    // FreeType takes BDF that starts with comments too; so does the BDF reader.
+    if (verdict->recognised && verdict->format == QLatin1String("BDF"))
+        return FontFileReader::Format::Bdf;
     return FontFileReader::Format::Native;
 }
 
