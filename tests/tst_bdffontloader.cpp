@@ -359,14 +359,18 @@ void TestBdfFontLoader::pixaroFontComesBackExactly()
 void TestBdfFontLoader::glyphWithoutBitmapTakesTheLine()
 {
     const QByteArray bytes = "STARTFONT 2.1\nSTARTPROPERTIES 2\nFONT_ASCENT 7\nFONT_DESCENT 2\n"
-                             "ENDPROPERTIES\nCHARS 2\nSTARTCHAR space\nENCODING 32\nDWIDTH 4 0\n"
-                             "BBX 0 0 0 0\nBITMAP\nENDCHAR\n" +
+                             "ENDPROPERTIES\nCHARS 3\nSTARTCHAR space\nENCODING 32\nDWIDTH 4 0\n"
+                             "BBX 0 0 0 0\nBITMAP\nENDCHAR\nSTARTCHAR nbspace\nENCODING 160\n"
+                             "DWIDTH 4 0\nBBX 0 0 0 0\nENDCHAR\n" +
         GlyphA + "C0\n40\n40\nENDCHAR\nENDFONT\n";
     const Loaded loaded = loadBytes(bytes);
     QVERIFY2(loaded.font, qPrintable(loaded.error));
     const QString blank = QString("....\n").repeated(9);
     QCOMPARE(describe(*loaded.font->getGlyph(' ')), "code 32, 4 x 9, baseline 7\n" + blank);
     QCOMPARE(describe(*loaded.font->getGlyph('B')), "code 66, 4 x 9, baseline 7\n" + blank);
+    // Without its BITMAP line, which an empty glyph may leave out.
+    QCOMPARE(describe(*loaded.font->getGlyph(160)), "code 160, 4 x 9, baseline 7\n" + blank);
+    QCOMPARE(loaded.mappedCodes, 3);
     QCOMPARE(describe(*loaded.font->getGlyph('A')),
              QStringLiteral("code 65, 3 x 3, baseline 3\n"
                             "##.\n.#.\n.#.\n"));

@@ -85,6 +85,8 @@ private:
     void readHeader();
     void readProperties();
     void readGlyph(Font& font);
+    void readBitmap(Glyph& glyph, const QString& named, int width, int height,
+                    const GlyphCell& cell);
     void skipGlyph(const QString& glyph);
     std::unique_ptr<Glyph> blankGlyph(const Font& font, unsigned char code) const;
 
@@ -225,6 +227,7 @@ void Parser::readGlyph(Font& font)
     std::optional<qint64> encoding;
     std::optional<qint64> advance = defaultAdvance;
     bool hasBox = false;
+    bool bitmapFollows = true;
     int width = 0;
     int height = 0;
     int left = 0;
@@ -247,6 +250,10 @@ void Parser::readGlyph(Font& font)
             hasBox = true;
         } else if (word == "BITMAP") {
             break;
+        } else if (word == "ENDCHAR" && hasBox && (width == 0 || height == 0)) {
+            // An empty glyph may leave out its BITMAP line.
+            bitmapFollows = false;
+            break;
         } else if (word == "ENDCHAR" || word == "STARTCHAR" || word == "ENDFONT") {
             fail(tr("%1 lacks BITMAP").arg(glyph));
         }
@@ -257,7 +264,8 @@ void Parser::readGlyph(Font& font)
     // -1 marks a glyph outside the font's encoding; codes beyond 255 have no
     // place in a Pixaro font; the first glyph of a code wins.
     if (*encoding < 0 || *encoding >= GlyphCount || font.getGlyph(int(*encoding))) {
-        skipGlyph(glyph);
+        if (bitmapFollows)
+            skipGlyph(glyph);
         return;
     }
     if (!hasBox)
@@ -286,8 +294,16 @@ void Parser::readGlyph(Font& font)
 
     auto glyphPixels = std::make_unique<Glyph>(code, QSize(int(cell.width), int(cell.height)));
     glyphPixels->setBaseline(quint32(cell.baseline));
-    // Each row is the bitmap's width in hex digits, padded to whole bytes;
-    // more digits than that are padding too.
+    if (bitmapFollows)
+        readBitmap(*glyphPixels, named, width, height, cell);
+    font.addGlyph(glyphPixels.release());
+}
+
+// Each row is the bitmap's width in hex digits, padded to whole bytes; more
+// digits than that are padding too. ENDCHAR follows the last row.
+void Parser::readBitmap(Glyph& glyph, const QString& named, int width, int height,
+                        const GlyphCell& cell)
+{
     const int digits = 2 * ((width + 7) / 8);
     for (int y = 0; y < height; ++y) {
         if (!nextLine())
@@ -306,15 +322,13 @@ void Parser::readGlyph(Font& font)
         }
         for (int x = 0; x < width; ++x) {
             if (hexValue(row.at(x / 4)) >> (3 - x % 4) & 1)
-                glyphPixels->setBit(unsigned(cell.inkX + x), unsigned(cell.inkY + y));
+                glyph.setBit(unsigned(cell.inkX + x), unsigned(cell.inkY + y));
         }
     }
     if (!nextStatement())
         failAtEnd(tr("inside %1").arg(named));
     if (keyword() != "ENDCHAR")
         fail(tr("%1 has more bitmap rows than its BBX's %2").arg(named).arg(height));
-
-    font.addGlyph(glyphPixels.release());
 }
 
 Parser::Line Parser::fontLine() const
