@@ -36,6 +36,8 @@ ImportDialog::ImportDialog(QWidget* parent)
 
     fileEdit->setObjectName(QStringLiteral("fileEdit"));
     fileEdit->setPlaceholderText(tr("TrueType, OpenType, BDF or Pixaro file"));
+    // Room for a path, not only its last letters.
+    fileEdit->setMinimumWidth(fileEdit->fontMetrics().averageCharWidth() * 40);
     auto* browseButton = new QPushButton(tr("Browse..."), this);
     browseButton->setObjectName(QStringLiteral("browseButton"));
     auto* fileRow = new QHBoxLayout;
