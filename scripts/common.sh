@@ -9,6 +9,7 @@ PIXARO_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libboost-dev libfreetype-dev
     fonts-dejavu-core
+    xfonts-utils
     libbenchmark-dev
     # The export tests: headers built for an AVR and run on its simulator,
     # BDF files through the X font compiler.

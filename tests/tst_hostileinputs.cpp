@@ -339,6 +339,20 @@ void TestHostileInputs::loadDamagedFile_data()
     QTest::newRow("text named TrueType")
         << QStringLiteral("text.ttf") << QByteArray("hello\n") << false;
 
+    const QByteArray bdfHeader = "STARTFONT 2.1\nFONT t\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\n";
+    const QByteArray glyphA = "STARTCHAR A\nENCODING 65\nDWIDTH 3 0\nBBX 2 2 0 0\nBITMAP\n";
+    QTest::newRow("BDF cut inside a glyph")
+        << QStringLiteral("cut.bdf") << bdfHeader + "CHARS 1\n" + glyphA + "C0\n"
+        << false;
+    QTest::newRow("BDF glyph claiming a million pixels a side") << QStringLiteral("huge.bdf")
+                                                                << bdfHeader +
+            "CHARS 1\nSTARTCHAR A\nENCODING 65\nBBX 1000000 1000000 0 0\nBITMAP\n" +
+            QByteArray(1000, 'F') + "\nENDCHAR\nENDFONT\n" << false;
+    QTest::newRow("BDF whose CHARS claims two billion glyphs")
+        << QStringLiteral("lying.bdf")
+        << bdfHeader + "CHARS 2000000000\n" + glyphA + "C0\n40\nENDCHAR\nENDFONT\n"
+        << true;
+
     QFile dejaVu(DejaVuSans);
     if (dejaVu.open(QIODevice::ReadOnly)) {
         const QByteArray font = dejaVu.readAll();

@@ -511,7 +511,6 @@ void TestMainWindow::unconnectedControlsDoNothing()
     child<QComboBox>("comboBox")->setCurrentIndex(3);
     child<QPushButton>("applyButton")->click();
     child<QPushButton>("revertButton")->click();
-    child<QAction>("actionImport")->trigger();
     child<QAction>("actionExport")->trigger();
     child<QAction>("actionAbout")->trigger();
     QCOMPARE(announced.count(), 0);

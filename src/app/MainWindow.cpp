@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ImportDialog.h"
 #include "app/MainWindowUi.h"
 #include "document/FontDocument.h"
 #include "io/FontFileReader.h"
@@ -233,6 +234,23 @@ void MainWindow::doLoad()
     if (path.isEmpty())
         return;
     openFile(path);
+}
+
+void MainWindow::doImport()
+{
+    if (!maybeSave())
+        return;
+    ImportDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const FontFileReader::Result result = FontFileReader::read(dialog.fileName(), dialog.options());
+    if (result.font) {
+        result.font->setName(QFileInfo(dialog.fileName()).fileName());
+        // An import has no Pixaro file of its own yet: Save asks where it goes.
+        setDocument(std::make_unique<FontDocument>(result.font));
+        rememberFontFolder(dialog.fileName());
+    }
+    statusBar()->showMessage(dialog.report(result));
 }
 
 QString MainWindow::fontFolder() const

@@ -63,6 +63,7 @@ public slots:
     void doNew();
     // Hands the current font to the export plug-in; enabled only when one was loaded.
     void doExport();
+    void doImport();
     void updateGlyphLabel(const Glyph* glyph);
     void updateFontLabel(const boost::shared_ptr<Font>& font);
     void doSaveAs();

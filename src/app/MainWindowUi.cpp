@@ -24,6 +24,7 @@ void MainWindowUi::setupUi(MainWindow* window)
     QObject::connect(actionOpen, &QAction::triggered, window, &MainWindow::doLoad);
     QObject::connect(actionSave, &QAction::triggered, window, &MainWindow::doSave);
     QObject::connect(actionExport, &QAction::triggered, window, &MainWindow::doExport);
+    QObject::connect(actionImport, &QAction::triggered, window, &MainWindow::doImport);
     QObject::connect(actionQuit, &QAction::triggered, window, &QWidget::close);
 
     editControl = new FontEditControl(window);
