@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <boost/make_shared.hpp>
@@ -102,6 +103,8 @@ private:
 
 void TestCommandLine::initTestCase()
 {
+    // Settings go to a folder of the tests' own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(home.isValid());
     defaultFontPath = home.filePath(QStringLiteral("5x7.pxro"));
     QVERIFY(NativeFontSaver().save(markedFont(QStringLiteral("5x7"), 1), defaultFontPath));
@@ -259,7 +262,7 @@ void TestCommandLine::startUpWithUnreadableFile()
     makeWindow();
     auto* canvas = window->findChild<FontEditControl*>();
     const QString defaultLabel = fontLabel();
-    QCOMPARE(defaultLabel, QStringLiteral("Currently editing: <b>5x7</b> <i>(unsaved)</i> "));
+    QCOMPARE(defaultLabel, QStringLiteral("Currently editing: <b>5x7</b> "));
     QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
 
     std::ostringstream captured;

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -148,6 +149,8 @@ private:
 
 void TestImportDialog::initTestCase()
 {
+    // Settings go to a folder of the tests' own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(home.isValid());
     qputenv("HOME", QFile::encodeName(home.path()));

@@ -1,3 +1,4 @@
+#include "DialogAnswer.h"
 #include "ExportDialogAnswer.h"
 #include "FileDialogAnswer.h"
 #include "app/MainWindow.h"
@@ -17,9 +18,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,12 +35,13 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
 const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-const QString NewFontLabel =
-    QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> <i>(unsaved)</i> ");
+// A new font with no edits has nothing to save.
+const QString NewFontLabel = QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> ");
 
 QString suggestedPath(QFileDialog* dialog)
 {
@@ -101,7 +105,13 @@ private:
     T* child(const char* name = nullptr)
     {
         T* found = name ? window->findChild<T*>(QLatin1String(name)) : window->findChild<T*>();
-        Q_ASSERT(found);
+        if (!found) {
+            // Going on would only crash: fail, and end the test here.
+            QTest::qFail(qPrintable(QStringLiteral("the window has no child %1")
+                                        .arg(QLatin1String(name ? name : "of that class"))),
+                         __FILE__, __LINE__);
+            throw std::runtime_error("missing child");
+        }
         return found;
     }
     QString label(const char* name) { return child<QLabel>(name)->text(); }
@@ -113,6 +123,8 @@ private:
 
 void TestMainWindow::initTestCase()
 {
+    // Settings go to a folder of the tests' own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     // The tests answer Qt's own dialogs; no platform dialog may take over.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(home.isValid());
@@ -214,7 +226,7 @@ void TestMainWindow::newFont()
     const auto font = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
     QVERIFY(font);
     QCOMPARE(font->name, QStringLiteral("&lt;Unnamed&gt;"));
-    QVERIFY(font->changed);
+    QVERIFY(!font->changed);
     QCOMPARE(font->glyphs.size(), size_t(256));
     for (const auto& [code, glyph] : font->glyphs) {
         QCOMPARE(glyph->size, QSize(8, 8));
@@ -230,13 +242,16 @@ void TestMainWindow::startUpWithDefaultFont()
 {
     QVERIFY(NativeFontSaver().save(smallFont(QStringLiteral("5x7")), defaultFontPath));
     makeWindow();
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>5x7</b> <i>(unsaved)</i> "));
+    // The default font just opened is not unsaved.
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>5x7</b> "));
     QVERIFY(label("glyphLabel").contains(QStringLiteral("Dec: <b>0</b>")));
     QCOMPARE(child<FontListView>()->count(), 256);
     QCOMPARE(child<FontEditControl>()->size(), QSize(51, 71));
     QVERIFY(window->statusBar()->currentMessage().isEmpty());
-    // The spin boxes keep the form's values until a glyph is picked.
-    QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 8);
+    // The spin boxes show the glyph on the canvas.
+    QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 5);
+    QCOMPARE(child<QSpinBox>("heightSpinBox")->value(), 7);
+    QCOMPARE(child<QSpinBox>("baselineSpinBox")->value(), 6);
 }
 
 void TestMainWindow::startUpWithoutDefaultFont()
@@ -268,7 +283,7 @@ void TestMainWindow::longStoredNameKeepsTheWindowSmall()
     QVERIFY2(window->width() < 2000, qPrintable(QString::number(window->width())));
     QCOMPARE(label("fontLabel"),
              QStringLiteral("Currently editing: <b>") + QString(255, QLatin1Char('W')) +
-                 QChar(0x2026) + QStringLiteral("</b> <i>(unsaved)</i> "));
+                 QChar(0x2026) + QStringLiteral("</b> "));
 }
 
 void TestMainWindow::doubleClickPicksGlyph()
@@ -303,19 +318,38 @@ void TestMainWindow::undoActionState()
 {
     makeWindow();
     auto* undo = child<QAction>("actionUndo");
-    QVERIFY(undo->isEnabled()); // nothing to undo yet, but the action starts enabled
+    auto* redo = child<QAction>("actionRedo");
+    QVERIFY(!undo->isEnabled()); // nothing to undo yet
+    QVERIFY(!redo->isEnabled());
 
     auto* canvas = child<FontEditControl>();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo Paint"));
+    QVERIFY(!redo->isEnabled());
     undo->trigger();
     QVERIFY(!undo->isEnabled());
-    child<QAction>("actionRedo")->trigger();
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo Paint"));
+    redo->trigger();
     QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
 
-    // A new font takes the old font's history with it.
+    // Choosing another glyph keeps the history.
+    child<FontListView>()->setCurrentRow(65);
+    canvas->changeGlyph(child<FontListView>()->item(65));
+    QVERIFY(undo->isEnabled());
+    // Undo and Redo are in the Edit menu too.
+    QVERIFY(child<QMenu>("menu_Edit")->actions().contains(undo));
+    QVERIFY(child<QMenu>("menu_Edit")->actions().contains(redo));
+
+    // A new font takes the old font's history with it (its changes are discarded).
+    DialogAnswer<QMessageBox> discard(
+        [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
     window->doNew();
+    QVERIFY(discard.answered);
     QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
 }
 
 void TestMainWindow::saveSuggestion_data()
@@ -327,7 +361,7 @@ void TestMainWindow::saveSuggestion_data()
                               << QStringLiteral("/home/u/Unnamed.pxro");
     QTest::newRow("saved before") << QStringLiteral("5x7.pxro")
                                   << QStringLiteral("/home/u/5x7.pxro");
-    QTest::newRow("no extension") << QStringLiteral("5x7") << QStringLiteral("/home/u/5x7");
+    QTest::newRow("no extension") << QStringLiteral("5x7") << QStringLiteral("/home/u/5x7.pxro");
     QTest::newRow("imported") << QStringLiteral("DejaVuSans.ttf")
                               << QStringLiteral("/home/u/DejaVuSans.pxro");
     QTest::newRow("upper case") << QStringLiteral("LCD.PXRO") << QStringLiteral("/home/u/LCD.PXRO");
@@ -350,38 +384,42 @@ void TestMainWindow::saveAndLoadRoundTrip()
                       QPoint(25, 35)); // pixel (2, 3) of glyph 0
 
     QString offered;
-    const QString path = home.filePath(QStringLiteral("mine"));
+    const QString typed = home.filePath(QStringLiteral("mine"));
+    const QString path = typed + QStringLiteral(".pxro");
     {
         FileDialogAnswer answer([&](QFileDialog* dialog) {
             offered = suggestedPath(dialog);
-            return path;
+            return typed;
         });
         window->doSave();
         QVERIFY(answer.answered);
     }
     QCOMPARE(offered, home.filePath(QStringLiteral("Unnamed.pxro")));
-    QVERIFY(QFile::exists(path)); // saved under the exact name typed, no extension added
+    // A name typed without extension gets .pxro, so that Open lists it.
+    QVERIFY(!QFile::exists(typed));
+    QVERIFY(QFile::exists(path));
     QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Saved")));
 
     const auto saved = NativeFontLoader().load(path);
     QVERIFY(saved);
-    QCOMPARE(saved->name, QStringLiteral("mine"));
+    QCOMPARE(saved->name, QStringLiteral("mine.pxro"));
     QVERIFY(saved->getGlyph(0)->isBitSet(2, 3));
 
-    // Save again: the dialog now offers the saved name.
+    // Save as... always asks, and offers the saved name where it was saved.
     {
         FileDialogAnswer answer([&](QFileDialog* dialog) {
             offered = suggestedPath(dialog);
             return QString();
         });
-        window->doSave();
+        window->doSaveAs();
+        QVERIFY(answer.answered);
     }
-    QCOMPARE(offered, home.filePath(QStringLiteral("mine")));
+    QCOMPARE(offered, path);
 
     // Load a native file through the window; its name follows the file.
     const QString other = home.filePath(QStringLiteral("other.PXRO"));
     QVERIFY(NativeFontSaver().save(smallFont(QStringLiteral("stored")), other));
-    window->doNew();
+    window->doNew(); // nothing unsaved: no question
     QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
     {
         FileDialogAnswer answer([&](QFileDialog*) { return other; });
@@ -411,12 +449,15 @@ void TestMainWindow::loadTrueType()
     QVERIFY(!loaded->changed);
     QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSans.ttf</b> "));
 
+    // An imported font has no Pixaro file yet: Save asks, away from the
+    // system's font folder.
     QString offered;
     FileDialogAnswer save([&](QFileDialog* dialog) {
         offered = suggestedPath(dialog);
         return QString();
     });
     window->doSave();
+    QVERIFY(save.answered);
     QCOMPARE(offered, home.filePath(QStringLiteral("DejaVuSans.pxro")));
 }
 
@@ -537,14 +578,15 @@ void TestMainWindow::formContents()
 {
     makeWindow();
     QCOMPARE(window->objectName(), QStringLiteral("MainWindowClass"));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Pixaro"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("<Unnamed>[*] - Pixaro"));
+    QVERIFY(!window->isWindowModified());
 
     const struct
     {
         const char* name;
         int minimum, maximum, value;
     } spinBoxes[] = {
-        {"baselineSpinBox", 0, 99, 7}, {"widthSpinBox", 0, 50, 8}, {"heightSpinBox", 0, 50, 8}};
+        {"baselineSpinBox", 0, 255, 7}, {"widthSpinBox", 0, 255, 8}, {"heightSpinBox", 0, 255, 8}};
     for (const auto& expected : spinBoxes) {
         const auto* spinBox = child<QSpinBox>(expected.name);
         QCOMPARE(spinBox->minimum(), expected.minimum);
@@ -585,7 +627,7 @@ void TestMainWindow::formContents()
         const char* action;
         const char* shortcut;
     } shortcuts[] = {{"actionNew", ""},          {"actionOpen", "Ctrl+O"},
-                     {"actionSave", "Ctrl+S"},   {"actionSave_as", ""},
+                     {"actionSave", "Ctrl+S"},   {"actionSave_as", "Ctrl+Shift+S"},
                      {"actionImport", "Ctrl+I"}, {"actionExport", "Ctrl+E"},
                      {"actionQuit", "Ctrl+Q"},   {"actionAbout", ""}};
     for (const auto& expected : shortcuts)

@@ -219,7 +219,9 @@ bool MainWindow::openFile(const QString& path)
     const bool native = result.format == FontFileReader::Format::Native;
     setDocument(std::make_unique<FontDocument>(
         result.font, native ? QFileInfo(path).absoluteFilePath() : QString()));
-    rememberFontFolder(path);
+    // The folder of the user's own fonts, not of the system's outline fonts.
+    if (native)
+        rememberFontFolder(path);
     statusBar()->showMessage(tr("Loaded %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
@@ -248,7 +250,6 @@ void MainWindow::doImport()
         result.font->setName(QFileInfo(dialog.fileName()).fileName());
         // An import has no Pixaro file of its own yet: Save asks where it goes.
         setDocument(std::make_unique<FontDocument>(result.font));
-        rememberFontFolder(dialog.fileName());
     }
     statusBar()->showMessage(dialog.report(result));
 }

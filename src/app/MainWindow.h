@@ -50,10 +50,6 @@ public:
 
     FontDocument* document() const { return currentDocument; }
 
-    // Does what Open does once a file is chosen: replaces the font by the one
-    // read from path, or says in the status bar why it could not.
-    bool openFile(const QString& path);
-
 signals:
     void fontLoaded(const boost::shared_ptr<Font>& font);
 
