@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QTest>
@@ -22,7 +23,7 @@ class FileDialogAnswer : public QObject
 {
 public:
     explicit FileDialogAnswer(std::function<QString(QFileDialog*)> answer, int deadlineMs = 20000)
-        : answer(std::move(answer)), deadlineMs(deadlineMs)
+        : answerWith(std::move(answer)), deadlineMs(deadlineMs)
     {
         clock.start();
         timer.setInterval(10);
@@ -37,18 +38,29 @@ private:
     {
         QWidget* modal = QApplication::activeModalWidget();
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog || !dialog->isVisible()) {
-            if (modal && clock.elapsed() > deadlineMs) {
-                timer.stop();
-                QTest::qFail("a dialog other than the file dialog stayed up", __FILE__, __LINE__);
-                if (auto* other = qobject_cast<QDialog*>(modal))
-                    other->reject();
-            }
+        if (!answered && dialog && dialog->isVisible()) {
+            answered = true;
+            answer(dialog);
             return;
         }
-        timer.stop();
-        answered = true;
-        const QString fileName = answer(dialog);
+        // Whatever else stays up (a question the test did not expect, also
+        // one the file dialog asks itself) is turned down at the deadline.
+        if (modal && modal->isVisible() && clock.elapsed() > deadlineMs) {
+            timer.stop();
+            const QString what = modal->windowTitle() + QStringLiteral(": ") +
+                (qobject_cast<QMessageBox*>(modal)
+                     ? static_cast<QMessageBox*>(modal)->text()
+                     : QString::fromLatin1(modal->metaObject()->className()));
+            QTest::qFail(qPrintable(QStringLiteral("a dialog nobody answered stayed up: ") + what),
+                         __FILE__, __LINE__);
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+        }
+    }
+
+    void answer(QFileDialog* dialog)
+    {
+        const QString fileName = answerWith(dialog);
         if (fileName.isEmpty()) {
             dialog->reject();
             return;
@@ -61,10 +73,12 @@ private:
             return;
         }
         edit->setText(fileName);
-        static_cast<QDialog*>(dialog)->accept();
+        // Accepted once this poll has returned, so that the watch goes on
+        // over any question the dialog asks before it closes.
+        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
     }
 
-    std::function<QString(QFileDialog*)> answer;
+    std::function<QString(QFileDialog*)> answerWith;
     int deadlineMs;
     QElapsedTimer clock;
     QTimer timer;

@@ -216,7 +216,7 @@ void TestCommandLine::startUpWithNativeFile()
     QCOMPARE(window->findChild<FontListView*>()->count(), 256);
     QTRY_COMPARE(canvasPicture(canvas, QSize(5, 7)), picture(*stored->getGlyph(0)));
     // As after Open: named after the file, nothing unsaved.
-    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>lcd.pxro</b> "));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>stored name</b> "));
     QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("Loaded")));
 }
 

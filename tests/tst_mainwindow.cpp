@@ -87,7 +87,6 @@ private slots:
     void failedSaveChangesNothing();
     void failedLoadKeepsFont_data();
     void failedLoadKeepsFont();
-    void unconnectedControlsDoNothing();
     void formContents();
     void pluginReport_data();
     void pluginReport();
@@ -416,7 +415,7 @@ void TestMainWindow::saveAndLoadRoundTrip()
     }
     QCOMPARE(offered, path);
 
-    // Load a native file through the window; its name follows the file.
+    // Load a native file through the window; it keeps the name stored in it.
     const QString other = home.filePath(QStringLiteral("other.PXRO"));
     QVERIFY(NativeFontSaver().save(smallFont(QStringLiteral("stored")), other));
     window->doNew(); // nothing unsaved: no question
@@ -427,10 +426,10 @@ void TestMainWindow::saveAndLoadRoundTrip()
     }
     QCOMPARE(announced.count(), 1);
     const auto loaded = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
-    QCOMPARE(loaded->name, QStringLiteral("other.PXRO"));
+    QCOMPARE(loaded->name, QStringLiteral("stored"));
     QVERIFY(!loaded->changed);
     QVERIFY(loaded->getGlyph(65)->isBitSet(2, 0));
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>other.PXRO</b> "));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>stored</b> "));
 }
 
 void TestMainWindow::loadTrueType()
@@ -544,24 +543,6 @@ void TestMainWindow::failedLoadKeepsFont()
     file.remove();
 }
 
-void TestMainWindow::unconnectedControlsDoNothing()
-{
-    makeWindow();
-    QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
-    const QString before = label("fontLabel");
-    child<QComboBox>("comboBox")->setCurrentIndex(3);
-    child<QPushButton>("applyButton")->click();
-    child<QPushButton>("revertButton")->click();
-    child<QAction>("actionExport")->trigger();
-    child<QAction>("actionAbout")->trigger();
-    QCOMPARE(announced.count(), 0);
-    QCOMPARE(label("fontLabel"), before);
-    QVERIFY(window->isVisible());
-
-    child<QAction>("actionQuit")->trigger();
-    QVERIFY(!window->isVisible());
-}
-
 namespace {
 
 QStringList actionTexts(const QWidget* widget)
@@ -607,9 +588,9 @@ void TestMainWindow::formContents()
     QCOMPARE(child<QLineEdit>("previewLineEdit")->text(), QStringLiteral("Hello World!"));
 
     QCOMPARE(actionTexts(child<QToolBar>("mainToolBar")),
-             (QStringList {QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
+             (QStringList {QStringLiteral("New"), QStringLiteral("Open..."), QStringLiteral("Save"),
                            QStringLiteral("Save as..."), QStringLiteral("|"),
-                           QStringLiteral("Import"), QStringLiteral("Export...")}));
+                           QStringLiteral("Import..."), QStringLiteral("Export...")}));
     QCOMPARE(
         actionTexts(child<QToolBar>("editToolBar")),
         (QStringList {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
@@ -617,19 +598,47 @@ void TestMainWindow::formContents()
                       QStringLiteral("Shift glyph left"), QStringLiteral("Shift glyph right")}));
     QCOMPARE(actionTexts(child<QMenuBar>("menuBar")),
              (QStringList {QStringLiteral("&File"), QStringLiteral("&Edit"),
-                           QStringLiteral("&Help"), QStringLiteral("test")}));
+                           QStringLiteral("F&ont"), QStringLiteral("&View"),
+                           QStringLiteral("&Help")}));
     QCOMPARE(actionTexts(child<QMenu>("menuFile")),
-             (QStringList {QStringLiteral("|"), QStringLiteral("Quit")}));
+             (QStringList {QStringLiteral("New"), QStringLiteral("Open..."),
+                           QStringLiteral("Open &recent"), QStringLiteral("Save"),
+                           QStringLiteral("Save as..."), QStringLiteral("|"),
+                           QStringLiteral("Import..."), QStringLiteral("Export..."),
+                           QStringLiteral("|"), QStringLiteral("Quit")}));
+    QCOMPARE(actionTexts(child<QMenu>("menu_Edit")),
+             (QStringList {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
+                           QStringLiteral("Copy glyph"), QStringLiteral("Paste glyph"),
+                           QStringLiteral("Clear glyph"), QStringLiteral("|"),
+                           QStringLiteral("Invert"), QStringLiteral("Flip horizontally"),
+                           QStringLiteral("Flip vertically"), QStringLiteral("|"),
+                           QStringLiteral("Shift glyph up"), QStringLiteral("Shift glyph down"),
+                           QStringLiteral("Shift glyph left"),
+                           QStringLiteral("Shift glyph right")}));
+    QCOMPARE(actionTexts(child<QMenu>("menuFont")),
+             (QStringList {QStringLiteral("Rename..."),
+                           QStringLiteral("Apply size to all glyphs..."),
+                           QStringLiteral("Revert glyph")}));
+    QCOMPARE(actionTexts(child<QMenu>("menuView")),
+             (QStringList {QStringLiteral("Zoom in"), QStringLiteral("Zoom out"),
+                           QStringLiteral("Fit"), QStringLiteral("|"),
+                           QStringLiteral("Show grid")}));
     QCOMPARE(actionTexts(child<QMenu>("menu_Help")), QStringList {QStringLiteral("About")});
 
     const struct
     {
         const char* action;
         const char* shortcut;
-    } shortcuts[] = {{"actionNew", ""},          {"actionOpen", "Ctrl+O"},
-                     {"actionSave", "Ctrl+S"},   {"actionSave_as", "Ctrl+Shift+S"},
-                     {"actionImport", "Ctrl+I"}, {"actionExport", "Ctrl+E"},
-                     {"actionQuit", "Ctrl+Q"},   {"actionAbout", ""}};
+    } shortcuts[] = {{"actionNew", "Ctrl+N"},       {"actionOpen", "Ctrl+O"},
+                     {"actionSave", "Ctrl+S"},      {"actionSave_as", "Ctrl+Shift+S"},
+                     {"actionImport", "Ctrl+I"},    {"actionExport", "Ctrl+E"},
+                     {"actionQuit", "Ctrl+Q"},      {"actionAbout", ""},
+                     {"actionUndo", "Ctrl+Z"},      {"actionRedo", "Ctrl+Shift+Z"},
+                     {"actionCopyGlyph", "Ctrl+C"}, {"actionPasteGlyph", "Ctrl+V"},
+                     {"actionClearGlyph", "Del"},   {"actionShiftUp", "Alt+Up"},
+                     {"actionShiftDown", "Alt+Down"}, {"actionShiftLeft", "Alt+Left"},
+                     {"actionShiftRight", "Alt+Right"}, {"actionZoomIn", "Ctrl++"},
+                     {"actionZoomOut", "Ctrl+-"},   {"actionFit", "Ctrl+0"}};
     for (const auto& expected : shortcuts)
         QCOMPARE(child<QAction>(expected.action)->shortcut(),
                  QKeySequence(QLatin1String(expected.shortcut)));

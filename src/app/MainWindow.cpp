@@ -1,8 +1,10 @@
 #include "app/MainWindow.h"
 
+#include "app/ApplicationIdentity.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindowUi.h"
 #include "document/FontDocument.h"
+#include "document/GlyphMimeData.h"
 #include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
@@ -14,11 +16,15 @@
 #include "widgets/FontListView.h"
 #include "widgets/FontPreviewControl.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QSettings>
@@ -27,8 +33,12 @@
 #include <QUndoStack>
 
 #include <boost/make_shared.hpp>
+#include <boost/version.hpp>
 
 #include <iostream>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace {
 
@@ -38,6 +48,8 @@ const QString UnnamedFile = QStringLiteral("Unnamed.pxro");
 const QString NativeSuffix = QStringLiteral("pxro");
 const qsizetype LongestShownName = 255;
 const QString FontFolderKey = QStringLiteral("files/fontFolder");
+const QString RecentFilesKey = QStringLiteral("files/recent");
+const int RecentFileCount = 8;
 
 // The font's name as plain text, for titles and questions.
 QString displayName(const Font& font)
@@ -50,6 +62,20 @@ QString displayName(const Font& font)
 QSettings settings()
 {
     return QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
+}
+
+// A name worth showing: some text of a sensible length, without control
+// characters or broken UTF-16.
+bool isUsableName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.size() > LongestShownName || !name.isValidUtf16())
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_NotAssigned ||
+            c.category() == QChar::Other_PrivateUse)
+            return false;
+    }
+    return true;
 }
 
 Glyph* firstGlyph(const Font& font)
@@ -89,9 +115,12 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
     } else {
         // The default font lives with the program: it has no file of its own
         // to save to.
-        setDocument(std::make_unique<FontDocument>(start));
+        auto document = std::make_unique<FontDocument>(start);
+        document->setAutomaticName(start->name);
+        setDocument(std::move(document));
     }
 
+    updateRecentFiles();
     loadExportPlugin(paths.plugin);
 }
 
@@ -129,6 +158,17 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
         updateFontLabel(font);
         updateTitle();
     });
+    connect(doc, &FontDocument::nameChanged, this, [this] {
+        updateFontLabel(font);
+        updateTitle();
+    });
+    // Revert has something to do once the glyph differs from how it was chosen.
+    connect(doc, &FontDocument::currentGlyphChangedSinceChosen, ui->revertButton,
+            &QWidget::setEnabled);
+    connect(doc, &FontDocument::currentGlyphChangedSinceChosen, ui->actionRevert,
+            &QAction::setEnabled);
+    ui->revertButton->setEnabled(doc->isCurrentGlyphChanged());
+    ui->actionRevert->setEnabled(doc->isCurrentGlyphChanged());
     QUndoStack* stack = doc->undoStack();
     connect(stack, &QUndoStack::canUndoChanged, this, &MainWindow::updateUndoActions);
     connect(stack, &QUndoStack::canRedoChanged, this, &MainWindow::updateUndoActions);
@@ -183,7 +223,9 @@ void MainWindow::doNew()
     created->setName(UnnamedFont);
     for (int code = 0; code < 256; ++code)
         created->addGlyph(new Glyph(code, QSize(8, 8)));
-    setDocument(std::make_unique<FontDocument>(created));
+    auto document = std::make_unique<FontDocument>(created);
+    document->setAutomaticName(UnnamedFont);
+    setDocument(std::move(document));
 }
 
 boost::shared_ptr<Font> MainWindow::loadNative(const QString& path, QString* error)
@@ -213,12 +255,20 @@ bool MainWindow::openFile(const QString& path)
             tr("Could not load %1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
-    result.font->setName(QFileInfo(path).fileName());
     // Only a Pixaro font is saved back where it came from; an imported font
     // asks where its Pixaro file goes.
     const bool native = result.format == FontFileReader::Format::Native;
-    setDocument(std::make_unique<FontDocument>(
-        result.font, native ? QFileInfo(path).absoluteFilePath() : QString()));
+    const QString fileName = QFileInfo(path).fileName();
+    // A Pixaro font keeps the name stored in it; the others, and a font
+    // stored without a usable name (none, or noise from a damaged file), are
+    // named after their file.
+    if (!native || !isUsableName(result.font->name))
+        result.font->setName(fileName);
+    auto document = std::make_unique<FontDocument>(
+        result.font, native ? QFileInfo(path).absoluteFilePath() : QString());
+    document->setAutomaticName(fileName);
+    setDocument(std::move(document));
+    addRecentFile(path);
     // The folder of the user's own fonts, not of the system's outline fonts.
     if (native)
         rememberFontFolder(path);
@@ -247,9 +297,12 @@ void MainWindow::doImport()
         return;
     const FontFileReader::Result result = FontFileReader::read(dialog.fileName(), dialog.options());
     if (result.font) {
-        result.font->setName(QFileInfo(dialog.fileName()).fileName());
+        const QString fileName = QFileInfo(dialog.fileName()).fileName();
+        result.font->setName(fileName);
         // An import has no Pixaro file of its own yet: Save asks where it goes.
-        setDocument(std::make_unique<FontDocument>(result.font));
+        auto document = std::make_unique<FontDocument>(result.font);
+        document->setAutomaticName(fileName);
+        setDocument(std::move(document));
     }
     statusBar()->showMessage(dialog.report(result));
 }
@@ -321,9 +374,12 @@ bool MainWindow::saveAs()
 
 bool MainWindow::saveTo(const QString& path)
 {
-    // The file stores the name it is saved under; a failed save keeps the old one.
+    // A font named after its file takes the new file's name, which the file
+    // stores; a name the user gave it stays. A failed save keeps the old one.
     const QString previousName = font->name;
-    font->setName(QFileInfo(path).fileName());
+    const bool namedAfterFile = currentDocument->isNamedAfterFile();
+    if (namedAfterFile)
+        font->setName(QFileInfo(path).fileName());
     QString error;
     if (!NativeFontSaver().save(font, path, &error)) {
         font->setName(previousName);
@@ -332,8 +388,11 @@ bool MainWindow::saveTo(const QString& path)
         return false;
     }
     currentDocument->setFilePath(QFileInfo(path).absoluteFilePath());
+    if (namedAfterFile)
+        currentDocument->setAutomaticName(font->name);
     currentDocument->setClean();
     rememberFontFolder(path);
+    addRecentFile(path);
     updateFontLabel(font);
     updateTitle();
     statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
@@ -369,6 +428,179 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::addRecentFile(const QString& path)
+{
+    QSettings store = settings();
+    QStringList files = store.value(RecentFilesKey).toStringList();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > RecentFileCount)
+        files.removeLast();
+    store.setValue(RecentFilesKey, files);
+    updateRecentFiles();
+}
+
+void MainWindow::updateRecentFiles()
+{
+    ui->menuRecent->clear();
+    const QStringList files = settings().value(RecentFilesKey).toStringList();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
+        QAction* action =
+            ui->menuRecent->addAction(tr("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this,
+                                      [this, path] { openRecent(path); });
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+    }
+    if (!files.isEmpty()) {
+        ui->menuRecent->addSeparator();
+        ui->menuRecent->addAction(tr("Clear list"), this, [this] {
+            settings().remove(RecentFilesKey);
+            updateRecentFiles();
+        });
+    }
+    ui->menuRecent->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::openRecent(const QString& path)
+{
+    if (!maybeSave())
+        return;
+    if (!openFile(path) && !QFileInfo::exists(path)) {
+        // A file that is gone leaves the list; one that failed otherwise stays.
+        QSettings store = settings();
+        QStringList files = store.value(RecentFilesKey).toStringList();
+        files.removeAll(path);
+        store.setValue(RecentFilesKey, files);
+        updateRecentFiles();
+    }
+}
+
+void MainWindow::editGlyph(bool changed, const QString& unchanged)
+{
+    if (!changed)
+        statusBar()->showMessage(unchanged);
+}
+
+void MainWindow::doCopyGlyph()
+{
+    const Glyph* glyph = currentDocument->currentGlyph();
+    if (!glyph)
+        return;
+    QGuiApplication::clipboard()->setMimeData(GlyphMimeData::create(*glyph));
+    statusBar()->showMessage(tr("Copied glyph %1").arg(glyph->code));
+}
+
+void MainWindow::doPasteGlyph()
+{
+    const std::unique_ptr<Glyph> pasted =
+        GlyphMimeData::read(QGuiApplication::clipboard()->mimeData());
+    if (!pasted) {
+        statusBar()->showMessage(tr("The clipboard holds no glyph"));
+        return;
+    }
+    editGlyph(currentDocument->replaceCurrentGlyph(*pasted, tr("Paste")),
+              tr("The glyph is already as pasted"));
+}
+
+void MainWindow::doClearGlyph()
+{
+    editGlyph(currentDocument->clearCurrentGlyph(), tr("The glyph is already clear"));
+}
+
+void MainWindow::doInvert()
+{
+    editGlyph(currentDocument->invertCurrentGlyph(), tr("The glyph has no pixels to invert"));
+}
+
+void MainWindow::doFlipHorizontally()
+{
+    editGlyph(currentDocument->flipCurrentGlyph(Qt::Horizontal),
+              tr("The glyph looks the same flipped"));
+}
+
+void MainWindow::doFlipVertically()
+{
+    editGlyph(currentDocument->flipCurrentGlyph(Qt::Vertical),
+              tr("The glyph looks the same flipped"));
+}
+
+void MainWindow::doRename()
+{
+    bool accepted = false;
+    const QString name =
+        QInputDialog::getText(this, tr("Rename font"), tr("Name of the font:"), QLineEdit::Normal,
+                              font->name == UnnamedFont ? QString() : font->name, &accepted)
+            .trimmed();
+    if (!accepted || name.isEmpty())
+        return;
+    currentDocument->rename(name);
+}
+
+void MainWindow::doApply()
+{
+    const Glyph* glyph = currentDocument->currentGlyph();
+    if (!glyph)
+        return;
+    const int count = currentDocument->glyphsWithOtherMetrics();
+    const QString metrics = tr("%1 × %2 with the baseline at %3")
+                                .arg(glyph->size.width())
+                                .arg(glyph->size.height())
+                                .arg(glyph->baseline);
+    if (count == 0) {
+        statusBar()->showMessage(tr("Every glyph is already %1").arg(metrics));
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, tr("Apply size to all glyphs"),
+                    tr("Make every glyph %1? %n glyph(s) will change.", "", count).arg(metrics),
+                    QMessageBox::Apply | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("applyBox"));
+    box.setInformativeText(
+        tr("Pixels keep their place from the top-left corner; this is one step to undo."));
+    box.setDefaultButton(QMessageBox::Apply);
+    if (box.exec() != QMessageBox::Apply)
+        return;
+    const int changed = currentDocument->applyCurrentMetricsToAll();
+    statusBar()->showMessage(tr("%n glyph(s) made %1", "", changed).arg(metrics));
+}
+
+void MainWindow::doRevert()
+{
+    editGlyph(currentDocument->revertCurrentGlyph(), tr("The glyph is as it was when chosen"));
+}
+
+void MainWindow::doAbout()
+{
+    QMessageBox box(this);
+    box.setObjectName(QStringLiteral("aboutBox"));
+    box.setWindowTitle(tr("About Pixaro"));
+    box.setIconPixmap(ApplicationIdentity::icon().pixmap(64, 64));
+    FT_Library library = nullptr;
+    FT_Int major = FREETYPE_MAJOR;
+    FT_Int minor = FREETYPE_MINOR;
+    FT_Int patch = FREETYPE_PATCH;
+    if (FT_Init_FreeType(&library) == 0) {
+        FT_Library_Version(library, &major, &minor, &patch);
+        FT_Done_FreeType(library);
+    }
+    box.setTextFormat(Qt::RichText);
+    box.setText(tr("<h3>Pixaro %1</h3>"
+                   "<p>An editor for small bitmap fonts: the 5 × 7, 8 × 8 and 16-pixel fonts "
+                   "of dot-matrix, LCD and OLED displays driven by microcontrollers.</p>"
+                   "<p>Released under the MIT licence.</p>"
+                   "<p>Built with Qt %2 (running on Qt %3), FreeType %4.%5.%6 and "
+                   "Boost %7.</p>")
+                    .arg(ApplicationIdentity::version(), QStringLiteral(QT_VERSION_STR),
+                         QString::fromLatin1(qVersion()))
+                    .arg(major)
+                    .arg(minor)
+                    .arg(patch)
+                    .arg(QString::fromLatin1(BOOST_LIB_VERSION)
+                             .replace(QLatin1Char('_'), QLatin1Char('.'))));
+    box.exec();
 }
 
 QString MainWindow::fontLabelText(const Font& font)

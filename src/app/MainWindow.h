@@ -63,6 +63,19 @@ public slots:
     void updateGlyphLabel(const Glyph* glyph);
     void updateFontLabel(const boost::shared_ptr<Font>& font);
     void doSaveAs();
+    void doCopyGlyph();
+    void doPasteGlyph();
+    void doClearGlyph();
+    void doInvert();
+    void doFlipHorizontally();
+    void doFlipVertically();
+    void doRename();
+    // Gives every glyph the edited glyph's width, height and baseline, after
+    // asking; one undo step.
+    void doApply();
+    // Back to the edited glyph as it was when chosen; one undo step.
+    void doRevert();
+    void doAbout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +91,11 @@ private:
     bool saveTo(const QString& path);
     QString fontFolder() const;
     void rememberFontFolder(const QString& path);
+    void addRecentFile(const QString& path);
+    void updateRecentFiles();
+    void openRecent(const QString& path);
+    // Shows a whole-glyph edit's outcome: nothing changed says why.
+    void editGlyph(bool changed, const QString& unchanged);
 
     void showGlyphMetrics();
     void updateTitle();

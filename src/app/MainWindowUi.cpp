@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -63,28 +64,62 @@ void MainWindowUi::setupUi(MainWindow* window)
     editToolBar->addSeparator();
     menu_Edit->addAction(undoAction);
     menu_Edit->addAction(redoAction);
+    menu_Edit->addSeparator();
 
     const struct
     {
         QStyle::StandardPixmap icon;
         const char* text;
+        const char* name;
+        Qt::Key key;
         void (FontEditControl::*slot)();
     } shifts[] = {
-        {QStyle::SP_ArrowUp, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph up"),
-         &FontEditControl::shiftGlyphUp},
+        {QStyle::SP_ArrowUp, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph up"), "actionShiftUp",
+         Qt::Key_Up, &FontEditControl::shiftGlyphUp},
         {QStyle::SP_ArrowDown, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph down"),
-         &FontEditControl::shiftGlyphDown},
+         "actionShiftDown", Qt::Key_Down, &FontEditControl::shiftGlyphDown},
         {QStyle::SP_ArrowLeft, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph left"),
-         &FontEditControl::shiftGlyphLeft},
+         "actionShiftLeft", Qt::Key_Left, &FontEditControl::shiftGlyphLeft},
         {QStyle::SP_ArrowRight, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph right"),
-         &FontEditControl::shiftGlyphRight},
+         "actionShiftRight", Qt::Key_Right, &FontEditControl::shiftGlyphRight},
     };
+    QList<QAction*> shiftActions;
     for (const auto& shift : shifts) {
         QAction* action =
             editToolBar->addAction(style->standardIcon(shift.icon),
                                    QCoreApplication::translate("MainWindowUi", shift.text));
+        action->setObjectName(QLatin1String(shift.name));
+        action->setShortcut(QKeySequence(Qt::ALT | shift.key));
         QObject::connect(action, &QAction::triggered, editControl, shift.slot);
+        shiftActions << action;
     }
+
+    // Every edit of the glyph is in the Edit menu, each one undo step.
+    menu_Edit->addActions({actionCopyGlyph, actionPasteGlyph, actionClearGlyph});
+    menu_Edit->addSeparator();
+    menu_Edit->addActions({actionInvert, actionFlipHorizontally, actionFlipVertically});
+    menu_Edit->addSeparator();
+    menu_Edit->addActions(shiftActions);
+    QObject::connect(actionCopyGlyph, &QAction::triggered, window, &MainWindow::doCopyGlyph);
+    QObject::connect(actionPasteGlyph, &QAction::triggered, window, &MainWindow::doPasteGlyph);
+    QObject::connect(actionClearGlyph, &QAction::triggered, window, &MainWindow::doClearGlyph);
+    QObject::connect(actionInvert, &QAction::triggered, window, &MainWindow::doInvert);
+    QObject::connect(actionFlipHorizontally, &QAction::triggered, window,
+                     &MainWindow::doFlipHorizontally);
+    QObject::connect(actionFlipVertically, &QAction::triggered, window,
+                     &MainWindow::doFlipVertically);
+    QObject::connect(actionRename, &QAction::triggered, window, &MainWindow::doRename);
+    QObject::connect(actionApply, &QAction::triggered, window, &MainWindow::doApply);
+    QObject::connect(actionRevert, &QAction::triggered, window, &MainWindow::doRevert);
+    QObject::connect(applyButton, &QPushButton::clicked, window, &MainWindow::doApply);
+    QObject::connect(revertButton, &QPushButton::clicked, window, &MainWindow::doRevert);
+    QObject::connect(actionAbout, &QAction::triggered, window, &MainWindow::doAbout);
+    applyButton->setToolTip(QCoreApplication::translate(
+        "MainWindowUi", "Give every glyph of the font this glyph's width, height and baseline"));
+    revertButton->setToolTip(QCoreApplication::translate(
+        "MainWindowUi", "Undo every change of this glyph since it was chosen"));
+    actionApply->setToolTip(applyButton->toolTip());
+    actionRevert->setToolTip(revertButton->toolTip());
 
     // The edit tool bar belongs to the edit panel, above the canvas.
     static_cast<QBoxLayout*>(frame_5->layout())->insertWidget(0, editToolBar);

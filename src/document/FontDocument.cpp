@@ -1,8 +1,11 @@
 #include "document/FontDocument.h"
 
 #include "document/GlyphCommand.h"
+#include "document/RenameFontCommand.h"
+#include "document/ReplaceGlyphCommand.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
+#include "model/GlyphTransform.h"
 
 #include <QScopedValueRollback>
 
@@ -27,7 +30,12 @@ void collectGlyphs(const QUndoCommand* command, std::vector<Glyph*>& glyphs)
 
 bool sameGlyph(const Glyph& a, const Glyph& b)
 {
-    return a.size == b.size && a.baseline == b.baseline && a.field == b.field;
+    return GlyphTransform::samePixels(a, b);
+}
+
+bool sameMetrics(const Glyph& a, const Glyph& b)
+{
+    return a.size == b.size && a.baseline == b.baseline;
 }
 
 } // namespace
@@ -63,6 +71,11 @@ void FontDocument::setFilePath(const QString& filePath)
         return;
     path = filePath;
     emit filePathChanged(path);
+}
+
+bool FontDocument::isNamedAfterFile() const
+{
+    return currentFont && currentFont->name == automaticName;
 }
 
 void FontDocument::setClean()
@@ -117,6 +130,89 @@ void FontDocument::push(QUndoCommand* command)
     }
     seenIndex = stack.index();
     announce(glyphs);
+}
+
+bool FontDocument::replaceCurrentGlyphWith(const Glyph& replacement, const QString& text)
+{
+    if (!current || sameGlyph(*current, replacement))
+        return false;
+    push(new ReplaceGlyphCommand(current, replacement, text));
+    return true;
+}
+
+bool FontDocument::clearCurrentGlyph()
+{
+    return current && replaceCurrentGlyphWith(GlyphTransform::cleared(*current), tr("Clear"));
+}
+
+bool FontDocument::invertCurrentGlyph()
+{
+    return current && replaceCurrentGlyphWith(GlyphTransform::inverted(*current), tr("Invert"));
+}
+
+bool FontDocument::flipCurrentGlyph(Qt::Orientation orientation)
+{
+    if (!current)
+        return false;
+    if (orientation == Qt::Horizontal)
+        return replaceCurrentGlyphWith(GlyphTransform::flippedHorizontally(*current),
+                                       tr("Flip horizontally"));
+    return replaceCurrentGlyphWith(GlyphTransform::flippedVertically(*current),
+                                   tr("Flip vertically"));
+}
+
+bool FontDocument::replaceCurrentGlyph(const Glyph& replacement, const QString& text)
+{
+    return replaceCurrentGlyphWith(replacement, text);
+}
+
+bool FontDocument::revertCurrentGlyph()
+{
+    return pristine && replaceCurrentGlyphWith(*pristine, tr("Revert"));
+}
+
+int FontDocument::glyphsWithOtherMetrics() const
+{
+    if (!current || !currentFont)
+        return 0;
+    int count = 0;
+    for (const auto& entry : currentFont->glyphs) {
+        if (!sameMetrics(*entry.second, *current))
+            ++count;
+    }
+    return count;
+}
+
+int FontDocument::applyCurrentMetricsToAll()
+{
+    if (!current || !currentFont)
+        return 0;
+    auto* step = new QUndoCommand(tr("Apply size to all glyphs"));
+    int count = 0;
+    for (const auto& entry : currentFont->glyphs) {
+        Glyph* glyph = entry.second;
+        if (sameMetrics(*glyph, *current))
+            continue;
+        new ReplaceGlyphCommand(glyph,
+                                GlyphTransform::resized(*glyph, current->size.width(),
+                                                        current->size.height(), current->baseline),
+                                step->text(), step);
+        ++count;
+    }
+    if (count == 0) {
+        delete step;
+        return 0;
+    }
+    push(step);
+    return count;
+}
+
+bool FontDocument::rename(const QString& name)
+{
+    if (!currentFont || currentFont->name == name)
+        return false;
+    push(new RenameFontCommand(this, name));
+    return true;
 }
 
 int FontDocument::beginStroke()

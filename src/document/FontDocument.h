@@ -37,6 +37,12 @@ public:
     QString filePath() const { return path; }
     void setFilePath(const QString& filePath);
 
+    // The name the font got from its file (or as a new font). While it still
+    // carries that name the font is named after the file it is saved to; a
+    // name the user gave it stays.
+    void setAutomaticName(const QString& name) { automaticName = name; }
+    bool isNamedAfterFile() const;
+
     bool isModified() const { return !stack.isClean(); }
     // Marks the present state as the saved one.
     void setClean();
@@ -48,6 +54,25 @@ public:
 
     // Does the command and records it; the document owns it from then on.
     void push(QUndoCommand* command);
+
+    // Whole-glyph edits of the edited glyph, one undo step each. They return
+    // false, and record nothing, when they would change nothing.
+    bool clearCurrentGlyph();
+    bool invertCurrentGlyph();
+    bool flipCurrentGlyph(Qt::Orientation orientation);
+    // Pixels, size and baseline of another glyph (a pasted one).
+    bool replaceCurrentGlyph(const Glyph& replacement, const QString& text);
+    // Back to how the glyph was when it became the edited one.
+    bool revertCurrentGlyph();
+
+    // How many glyphs differ from the edited one in width, height or baseline.
+    int glyphsWithOtherMetrics() const;
+    // Gives every glyph the edited glyph's width, height and baseline, as one
+    // step; returns how many glyphs changed. Pixels keep their top-left place.
+    int applyCurrentMetricsToAll();
+
+    // The font's name, as one undo step.
+    bool rename(const QString& name);
 
     // A mouse stroke: the pixel commands pushed between the two calls merge
     // into one undo step. Any other push ends the stroke first.
@@ -71,10 +96,15 @@ signals:
     void currentGlyphChanged(Glyph* glyph);
     void modificationChanged(bool modified);
     void filePathChanged(const QString& filePath);
+    // The font's name changed (renamed, or such a step undone or redone).
+    void nameChanged(const QString& name);
     // Whether the edited glyph differs from how it was when chosen.
     void currentGlyphChangedSinceChosen(bool changed);
 
 private:
+    friend class RenameFontCommand;
+
+    bool replaceCurrentGlyphWith(const Glyph& replacement, const QString& text);
     void stackIndexChanged(int index);
     void announce(const std::vector<Glyph*>& glyphs);
     void takePristine();
@@ -82,6 +112,7 @@ private:
 
     boost::shared_ptr<Font> currentFont;
     QString path;
+    QString automaticName;
     QUndoStack stack;
     Glyph* current = nullptr;
     std::unique_ptr<Glyph> pristine;

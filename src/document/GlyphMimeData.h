@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Glyph;
+class QMimeData;
+
+// A glyph on the clipboard: its pixels, size and baseline in a type of our
+// own, and as text, rows of '#' (ink) and '.' that survive a trip through a
+// text editor:
+//
+//   baseline 6
+//   .###.
+//   #...#
+class GlyphMimeData
+{
+public:
+    static const QString MimeType;
+
+    // The caller owns the result (the clipboard takes it).
+    static QMimeData* create(const Glyph& glyph);
+    // Our own type first, then text; empty when neither holds a glyph.
+    static std::unique_ptr<Glyph> read(const QMimeData* data);
+
+    static QString toText(const Glyph& glyph);
+    // Empty when the text is not a glyph: no rows, a character other than
+    // '#', '.' or a space in a row, or more than 255 pixels either way.
+    static std::unique_ptr<Glyph> fromText(const QString& text);
+};

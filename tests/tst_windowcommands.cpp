@@ -1,0 +1,578 @@
+// The window's commands by their effects: every action of every menu does
+// something a user can see, the shift actions move pixels their own way, the
+// spin boxes change the edited glyph, Apply and Revert do what they say and
+// nothing else, copy and paste carry a glyph through the clipboard, and a
+// renamed font keeps its name in its file.
+#include "DialogAnswer.h"
+#include "FileDialogAnswer.h"
+#include "GlyphPicture.h"
+#include "PixaroVersion.h"
+#include "app/ImportDialog.h"
+#include "app/MainWindow.h"
+#include "document/FontDocument.h"
+#include "document/GlyphMimeData.h"
+#include "io/NativeFontLoader.h"
+#include "io/NativeFontSaver.h"
+#include "model/Font.h"
+#include "model/Glyph.h"
+#include "widgets/FontEditControl.h"
+#include "widgets/FontListView.h"
+#include "widgets/FontPreviewControl.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <boost/make_shared.hpp>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// 256 glyphs of 5 x 7; glyph 0 has a dot at (1, 2), glyph 70 an "F".
+boost::shared_ptr<Font> sampleFont(const QString& name)
+{
+    auto font = boost::make_shared<Font>();
+    font->setName(name);
+    for (int code = 0; code < 256; ++code)
+        font->addGlyph(new Glyph(code, QSize(5, 7)));
+    font->getGlyph(0)->setBit(1, 2);
+    Glyph* f = font->getGlyph(70);
+    for (int y = 0; y < 7; ++y)
+        f->setBit(0, unsigned(y));
+    for (int x = 0; x < 5; ++x)
+        f->setBit(unsigned(x), 0);
+    f->setBit(1, 3);
+    f->setBit(2, 3);
+    return font;
+}
+
+QPoint cellCentre(int x, int y, float zoom = 1.0f)
+{
+    const double s = 10.0 * double(zoom);
+    return QPoint(int(x * s + s / 2), int(y * s + s / 2));
+}
+
+} // namespace
+
+class TestWindowCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyMenuActionDoesSomething();
+    void shiftsMoveAPixelTheirWay_data();
+    void shiftsMoveAPixelTheirWay();
+    void spinBoxesChangeTheEditedGlyph_data();
+    void spinBoxesChangeTheEditedGlyph();
+    void canvasEditReachesThumbnailAndPreview();
+    void applyAsksThenResizesEveryGlyph();
+    void revertGoesBackToTheChosenGlyph();
+    void copyAndPasteThroughTheClipboard();
+    void renamedFontKeepsItsName();
+
+private:
+    void makeWindow(bool withPlugin = false);
+    void openSample();
+    // Triggers the action, answering what it shows, and checks its effect.
+    void checkAction(QAction* action);
+    template<typename T>
+    T* child(const char* name = nullptr)
+    {
+        T* found = name ? window->findChild<T*>(QLatin1String(name)) : window->findChild<T*>();
+        if (!found) {
+            QTest::qFail(qPrintable(QStringLiteral("no child %1").arg(QLatin1String(name))),
+                         __FILE__, __LINE__);
+            throw std::runtime_error("missing child");
+        }
+        return found;
+    }
+    FontEditControl* canvas() { return child<FontEditControl>(); }
+    Glyph* glyph() { return canvas()->glyph(); }
+    FontDocument* document() { return window->document(); }
+    QString fontLabel() { return child<QLabel>("fontLabel")->text(); }
+
+    QTemporaryDir home;
+    QString samplePath;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestWindowCommands::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QVERIFY(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+}
+
+void TestWindowCommands::init()
+{
+    samplePath = home.filePath(QStringLiteral("sample.pxro"));
+    QVERIFY(NativeFontSaver().save(sampleFont(QStringLiteral("sample.pxro")), samplePath));
+}
+
+void TestWindowCommands::cleanup()
+{
+    window.reset();
+}
+
+void TestWindowCommands::makeWindow(bool withPlugin)
+{
+    window = std::make_unique<MainWindow>(
+        MainWindow::Paths {home.filePath(QStringLiteral("none/5x7.pxro")),
+                           withPlugin ? QStringLiteral(PIXARO_CHIPSMITH_PATH)
+                                      : home.filePath(QStringLiteral("none/libChipsmith.so"))});
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+}
+
+void TestWindowCommands::openSample()
+{
+    QVERIFY(window->openFile(samplePath));
+}
+
+void TestWindowCommands::checkAction(QAction* action)
+{
+    const QString name = action->objectName();
+    const QString text = action->text();
+    // Each command starts from the sample font, glyph 0, a dot at (1, 2).
+    if (window->document()->isModified()) {
+        DialogAnswer<QMessageBox> discard(
+            [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
+        window->doNew();
+    }
+    QVERIFY(NativeFontSaver().save(sampleFont(QStringLiteral("sample.pxro")), samplePath));
+    openSample();
+    QVERIFY(action->isEnabled() || name == QLatin1String("actionRevert") ||
+            name == QLatin1String("actionUndo") || name == QLatin1String("actionRedo"));
+    const Glyph before(*glyph());
+    const FontDocument* documentBefore = document();
+
+    if (action->parent() == child<QMenu>("menuRecent") || name.isEmpty()) {
+        if (text == QLatin1String("Clear list")) {
+            action->trigger();
+            QVERIFY(!child<QMenu>("menuRecent")->isEnabled());
+        } else {
+            window->doNew();
+            action->trigger();
+            QCOMPARE(document()->filePath(), QFileInfo(samplePath).absoluteFilePath());
+        }
+    } else if (name == QLatin1String("actionNew")) {
+        action->trigger();
+        QVERIFY(document() != documentBefore);
+        QCOMPARE(glyph()->size, QSize(8, 8));
+    } else if (name == QLatin1String("actionOpen")) {
+        window->doNew();
+        FileDialogAnswer answer([&](QFileDialog*) { return samplePath; });
+        action->trigger();
+        QVERIFY(answer.answered);
+        QCOMPARE(document()->filePath(), QFileInfo(samplePath).absoluteFilePath());
+    } else if (name == QLatin1String("actionSave")) {
+        canvas()->setFieldWidth(3);
+        action->trigger();
+        QCOMPARE(NativeFontLoader().load(samplePath)->getGlyph(0)->size, QSize(3, 7));
+    } else if (name == QLatin1String("actionSave_as")) {
+        const QString copy = home.filePath(QStringLiteral("copy.pxro"));
+        FileDialogAnswer answer([&](QFileDialog*) { return copy; });
+        action->trigger();
+        QVERIFY(answer.answered);
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(document()->filePath(), QFileInfo(copy).absoluteFilePath());
+        QFile::remove(copy);
+    } else if (name == QLatin1String("actionImport")) {
+        DialogAnswer<ImportDialog> answer([](ImportDialog* dialog) { dialog->reject(); });
+        action->trigger();
+        QVERIFY(answer.answered);
+    } else if (name == QLatin1String("actionExport")) {
+        DialogAnswer<QDialog> answer([](QDialog* dialog) { dialog->reject(); });
+        action->trigger();
+        QVERIFY(answer.answered);
+    } else if (name == QLatin1String("actionQuit")) {
+        action->trigger();
+        QVERIFY(!window->isVisible());
+        window->show();
+    } else if (name == QLatin1String("actionUndo") || name == QLatin1String("actionRedo")) {
+        QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(4, 4));
+        child<QAction>("actionUndo")->trigger();
+        QVERIFY(!glyph()->isBitSet(4, 4));
+        child<QAction>("actionRedo")->trigger();
+        QVERIFY(glyph()->isBitSet(4, 4));
+    } else if (name == QLatin1String("actionCopyGlyph")) {
+        QApplication::clipboard()->clear();
+        action->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), GlyphMimeData::toText(before));
+    } else if (name == QLatin1String("actionPasteGlyph")) {
+        QApplication::clipboard()->setText(QStringLiteral("##\n##\n"));
+        action->trigger();
+        QCOMPARE(picture(*glyph()), QStringLiteral("##\n##\n"));
+    } else if (name == QLatin1String("actionClearGlyph")) {
+        action->trigger();
+        QVERIFY(!glyph()->isBitSet(1, 2));
+    } else if (name == QLatin1String("actionInvert")) {
+        action->trigger();
+        QVERIFY(!glyph()->isBitSet(1, 2));
+        QVERIFY(glyph()->isBitSet(0, 0));
+    } else if (name == QLatin1String("actionFlipHorizontally")) {
+        action->trigger();
+        QVERIFY(glyph()->isBitSet(3, 2));
+    } else if (name == QLatin1String("actionFlipVertically")) {
+        action->trigger();
+        QVERIFY(glyph()->isBitSet(1, 4));
+    } else if (name.startsWith(QLatin1String("actionShift"))) {
+        action->trigger();
+        QVERIFY(!glyph()->isBitSet(1, 2));
+    } else if (name == QLatin1String("actionRename")) {
+        DialogAnswer<QInputDialog> answer([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("Renamed"));
+            dialog->accept();
+        });
+        action->trigger();
+        QVERIFY(answer.answered);
+        QCOMPARE(document()->font()->name, QStringLiteral("Renamed"));
+    } else if (name == QLatin1String("actionApply")) {
+        canvas()->setFieldWidth(3);
+        DialogAnswer<QMessageBox> answer(
+            [](QMessageBox* box) { box->button(QMessageBox::Apply)->click(); });
+        action->trigger();
+        QVERIFY(answer.answered);
+        QCOMPARE(document()->font()->getGlyph(200)->size, QSize(3, 7));
+    } else if (name == QLatin1String("actionRevert")) {
+        QVERIFY(!action->isEnabled());
+        canvas()->setFieldWidth(3);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QCOMPARE(picture(*glyph()), picture(before));
+    } else if (name == QLatin1String("actionZoomIn")) {
+        const float zoom = canvas()->zoom();
+        action->trigger();
+        QVERIFY(canvas()->zoom() > zoom);
+    } else if (name == QLatin1String("actionZoomOut")) {
+        child<QAction>("actionZoomIn")->trigger();
+        const float zoom = canvas()->zoom();
+        action->trigger();
+        QVERIFY(canvas()->zoom() < zoom);
+    } else if (name == QLatin1String("actionFit")) {
+        while (canvas()->zoom() > FontEditControl::MinimumZoom)
+            child<QAction>("actionZoomOut")->trigger();
+        action->trigger();
+        QVERIFY(canvas()->zoom() > FontEditControl::MinimumZoom);
+    } else if (name == QLatin1String("actionShowGrid")) {
+        // The grid line between cells (0, 0) and (1, 0): white, then the cell's grey.
+        const float zoom = canvas()->zoom();
+        const int gridX = int(10 * zoom);
+        const QPoint onGrid(gridX, int(5 * zoom));
+        QVERIFY(action->isChecked());
+        QCOMPARE(canvas()->grab().toImage().pixel(onGrid), QColor(Qt::white).rgb());
+        action->trigger();
+        QVERIFY(canvas()->grab().toImage().pixel(onGrid) != QColor(Qt::white).rgb());
+        action->trigger();
+    } else if (name == QLatin1String("actionAbout")) {
+        QString shown;
+        DialogAnswer<QMessageBox> answer([&](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        action->trigger();
+        QVERIFY(answer.answered);
+        for (const char* part : {"Pixaro " PIXARO_VERSION, "MIT", "Qt ", "FreeType ", "Boost "})
+            QVERIFY2(shown.contains(QLatin1String(part)), qPrintable(shown));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no check for %1 (%2)").arg(name, text)));
+    }
+}
+
+void TestWindowCommands::everyMenuActionDoesSomething()
+{
+    makeWindow(true);
+    openSample(); // a recent file to open again
+    QStringList checked;
+    QList<QMenu*> menus;
+    for (QAction* top : child<QMenuBar>("menuBar")->actions())
+        menus << top->menu();
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            if (action->menu()) {
+                menus << action->menu();
+                continue;
+            }
+            checkAction(action);
+            if (QTest::currentTestFailed()) {
+                qWarning("while checking %s", qPrintable(action->text()));
+                return;
+            }
+            checked << action->text();
+        }
+    }
+    qInfo("%s", qPrintable(checked.join(QStringLiteral(", "))));
+    QVERIFY(checked.size() >= 25);
+}
+
+void TestWindowCommands::shiftsMoveAPixelTheirWay_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("Alt+Up") << int(Qt::Key_Up) << QPoint(1, 1);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << QPoint(1, 3);
+    QTest::newRow("Alt+Left") << int(Qt::Key_Left) << QPoint(0, 2);
+    QTest::newRow("Alt+Right") << int(Qt::Key_Right) << QPoint(2, 2);
+}
+
+void TestWindowCommands::shiftsMoveAPixelTheirWay()
+{
+    QFETCH(int, key);
+    QFETCH(QPoint, to);
+    makeWindow();
+    openSample();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key(key), Qt::AltModifier);
+    QVERIFY(!glyph()->isBitSet(1, 2));
+    QVERIFY(glyph()->isBitSet(unsigned(to.x()), unsigned(to.y())));
+    int ink = 0;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 7; ++y)
+            ink += glyph()->isBitSet(unsigned(x), unsigned(y)) ? 1 : 0;
+    QCOMPARE(ink, 1);
+}
+
+void TestWindowCommands::spinBoxesChangeTheEditedGlyph_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("baseline");
+    QTest::newRow("width") << "widthSpinBox" << QSize(6, 7) << 6;
+    QTest::newRow("height") << "heightSpinBox" << QSize(5, 8) << 6;
+    QTest::newRow("baseline") << "baselineSpinBox" << QSize(5, 7) << 7;
+}
+
+void TestWindowCommands::spinBoxesChangeTheEditedGlyph()
+{
+    QFETCH(QString, box);
+    QFETCH(QSize, size);
+    QFETCH(int, baseline);
+    makeWindow();
+    openSample();
+    canvas()->changeGlyph(child<FontListView>()->item(70));
+    child<QSpinBox>(qPrintable(box))->stepUp();
+    QCOMPARE(glyph()->code, 70);
+    QCOMPARE(glyph()->size, size);
+    QCOMPARE(int(glyph()->baseline), baseline);
+    // Only that glyph.
+    QCOMPARE(document()->font()->getGlyph(71)->size, QSize(5, 7));
+    const float zoom = canvas()->zoom();
+    QCOMPARE(canvas()->size(),
+             QSize(int(size.width() * 10 * zoom) + 1, int(size.height() * 10 * zoom) + 1));
+}
+
+void TestWindowCommands::canvasEditReachesThumbnailAndPreview()
+{
+    makeWindow();
+    openSample();
+    auto* list = child<FontListView>();
+    auto* preview = child<FontPreviewControl>();
+    child<QLineEdit>("previewLineEdit")->setText(QStringLiteral("F"));
+    canvas()->changeGlyph(list->item(70));
+    list->scrollToItem(list->item(70));
+    QCoreApplication::processEvents();
+    const QImage thumbnailBefore =
+        list->viewport()->grab(list->visualItemRect(list->item(70))).toImage();
+    const QImage previewBefore = preview->grab().toImage();
+
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(4, 6, canvas()->zoom()));
+    QVERIFY(glyph()->isBitSet(4, 6));
+    QCoreApplication::processEvents();
+    QVERIFY(list->viewport()->grab(list->visualItemRect(list->item(70))).toImage() !=
+            thumbnailBefore);
+    QVERIFY(preview->grab().toImage() != previewBefore);
+}
+
+void TestWindowCommands::applyAsksThenResizesEveryGlyph()
+{
+    makeWindow();
+    openSample();
+    canvas()->changeGlyph(child<FontListView>()->item(70));
+    canvas()->setFieldWidth(4);
+    canvas()->setBaseline(5);
+    const Glyph f(*glyph());
+    const int undoSteps = document()->undoStack()->count();
+
+    // Cancel: nothing changes.
+    QString question;
+    {
+        DialogAnswer<QMessageBox> cancel([&](QMessageBox* box) {
+            question = box->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        child<QPushButton>("applyButton")->click();
+        QVERIFY(cancel.answered);
+    }
+    QCOMPARE(question,
+             QStringLiteral("Make every glyph 4 × 7 with the baseline at 5? "
+                            "255 glyphs will change."));
+    QCOMPARE(document()->font()->getGlyph(0)->size, QSize(5, 7));
+    QCOMPARE(document()->undoStack()->count(), undoSteps);
+
+    {
+        DialogAnswer<QMessageBox> apply(
+            [](QMessageBox* box) { box->button(QMessageBox::Apply)->click(); });
+        child<QPushButton>("applyButton")->click();
+        QVERIFY(apply.answered);
+    }
+    for (const auto& entry : document()->font()->glyphs) {
+        QCOMPARE(entry.second->size, QSize(4, 7));
+        QCOMPARE(entry.second->baseline, 5u);
+    }
+    // The edited glyph itself is as it was; pixels of the others keep their place.
+    QCOMPARE(picture(*glyph()), picture(f));
+    QVERIFY(document()->font()->getGlyph(0)->isBitSet(1, 2));
+    QCOMPARE(document()->undoStack()->count(), undoSteps + 1);
+    child<QAction>("actionUndo")->trigger();
+    QCOMPARE(document()->font()->getGlyph(0)->size, QSize(5, 7));
+    QCOMPARE(glyph()->size, QSize(4, 7)); // only the Apply step went back
+
+    // Nothing to change: no question.
+    canvas()->setFieldWidth(5);
+    canvas()->setBaseline(6);
+    DialogAnswer<QMessageBox> none([](QMessageBox* box) { box->reject(); }, 1000);
+    child<QPushButton>("applyButton")->click();
+    QVERIFY(!none.answered);
+    QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("Every glyph is")));
+}
+
+void TestWindowCommands::revertGoesBackToTheChosenGlyph()
+{
+    makeWindow();
+    openSample();
+    auto* revert = child<QPushButton>("revertButton");
+    canvas()->changeGlyph(child<FontListView>()->item(70));
+    const QString chosen = picture(*glyph());
+    QVERIFY(!revert->isEnabled());
+    QVERIFY(!revert->toolTip().isEmpty());
+    QVERIFY(!child<QPushButton>("applyButton")->toolTip().isEmpty());
+
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(4, 6, canvas()->zoom()));
+    child<QAction>("actionInvert")->trigger();
+    canvas()->setFieldHeight(9);
+    QVERIFY(revert->isEnabled());
+    revert->click();
+    QCOMPARE(picture(*glyph()), chosen);
+    QVERIFY(!revert->isEnabled());
+    QCOMPARE(child<QSpinBox>("heightSpinBox")->value(), 7);
+    // One step, and only this glyph.
+    QCOMPARE(child<QAction>("actionUndo")->text(), QStringLiteral("Undo Revert"));
+    QCOMPARE(picture(*document()->font()->getGlyph(0)),
+             picture(*sampleFont(QString())->getGlyph(0)));
+    child<QAction>("actionUndo")->trigger();
+    QCOMPARE(glyph()->size, QSize(5, 9));
+}
+
+void TestWindowCommands::copyAndPasteThroughTheClipboard()
+{
+    makeWindow();
+    openSample();
+    auto* list = child<FontListView>();
+    canvas()->changeGlyph(list->item(70));
+    canvas()->setBaseline(3);
+    const Glyph f(*glyph());
+    child<QAction>("actionCopyGlyph")->trigger();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data->hasFormat(GlyphMimeData::MimeType));
+    QCOMPARE(data->text(), GlyphMimeData::toText(f));
+
+    canvas()->changeGlyph(list->item(66));
+    child<QAction>("actionPasteGlyph")->trigger();
+    QCOMPARE(glyph()->code, 66);
+    QCOMPARE(picture(*glyph()), picture(f));
+    QCOMPARE(glyph()->baseline, 3u);
+    QCOMPARE(child<QSpinBox>("baselineSpinBox")->value(), 3);
+
+    // The text form, as a text editor gives it back: a smaller glyph.
+    QApplication::clipboard()->setText(QStringLiteral("baseline 2\n.#.\n###\n.#.\n"));
+    canvas()->changeGlyph(list->item(43));
+    child<QAction>("actionPasteGlyph")->trigger();
+    QCOMPARE(glyph()->size, QSize(3, 3));
+    QCOMPARE(glyph()->baseline, 2u);
+    QCOMPARE(picture(*glyph()), QStringLiteral(".#.\n###\n.#.\n"));
+    QCOMPARE(child<QAction>("actionUndo")->text(), QStringLiteral("Undo Paste"));
+
+    // Text that is no glyph changes nothing.
+    QApplication::clipboard()->setText(QStringLiteral("hello"));
+    child<QAction>("actionPasteGlyph")->trigger();
+    QCOMPARE(glyph()->size, QSize(3, 3));
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("The clipboard holds no glyph"));
+}
+
+void TestWindowCommands::renamedFontKeepsItsName()
+{
+    makeWindow();
+    openSample();
+    {
+        DialogAnswer<QInputDialog> answer([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("Clock <digits>"));
+            dialog->accept();
+        });
+        child<QAction>("actionRename")->trigger();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(fontLabel(),
+             QStringLiteral("Currently editing: <b>Clock &lt;digits&gt;</b> <i>(unsaved)</i> "));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Clock <digits>[*] - Pixaro"));
+
+    // Saved under another file name, the font keeps the name it was given.
+    const QString other = home.filePath(QStringLiteral("clock.pxro"));
+    {
+        FileDialogAnswer answer([&](QFileDialog*) { return other; });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(NativeFontLoader().load(other)->name, QStringLiteral("Clock <digits>"));
+    window->doNew();
+    QVERIFY(window->openFile(other));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>Clock &lt;digits&gt;</b> "));
+
+    // A rename undone: the font is named after its file again, and follows it.
+    QVERIFY(window->openFile(samplePath));
+    {
+        DialogAnswer<QInputDialog> answer([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("Temporary"));
+            dialog->accept();
+        });
+        child<QAction>("actionRename")->trigger();
+    }
+    child<QAction>("actionUndo")->trigger();
+    QCOMPARE(document()->font()->name, QStringLiteral("sample.pxro"));
+    const QString third = home.filePath(QStringLiteral("third.pxro"));
+    {
+        FileDialogAnswer answer([&](QFileDialog*) { return third; });
+        window->doSaveAs();
+    }
+    QCOMPARE(NativeFontLoader().load(third)->name, QStringLiteral("third.pxro"));
+}
+
+QTEST_MAIN(TestWindowCommands)
+#include "tst_windowcommands.moc"
