@@ -1414,8 +1414,10 @@ void TestFontEditControl::fitToView()
     rig.canvas->setGlyph(rig.canvas->glyph());
     QVERIFY(rig.show());
     QCOMPARE(rig.area.maximumViewportSize(), viewport);
-    // What the contents add around the canvas.
-    const QSize margins = rig.area.widget()->minimumSizeHint() - rig.canvas->size();
+    // What the contents add around the canvas: the margins of their layout.
+    const QMargins around = rig.area.widget()->layout()->contentsMargins();
+    const QSize margins(around.left() + around.right(), around.top() + around.bottom());
+    QVERIFY(margins.width() > 0 && margins.height() > 0);
     const auto fits = [&](float z) {
         const QSize size(int(10.0f * float(glyphSize.width()) * z + 1.0f),
                          int(10.0f * float(glyphSize.height()) * z + 1.0f));

@@ -61,6 +61,23 @@ void walkLine(const QPoint& from, const QPoint& to, Visit visit)
     }
 }
 
+// The margins of the layouts from `layout` down to the one that holds
+// `widget`, added up; false when `widget` is not in them.
+bool marginsAround(const QLayout* layout, const QWidget* widget, QSize* margins)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        QSize inner(0, 0);
+        if (item->widget() == widget ||
+            (item->layout() && marginsAround(item->layout(), widget, &inner))) {
+            const QMargins own = layout->contentsMargins();
+            *margins = inner + QSize(own.left() + own.right(), own.top() + own.bottom());
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 FontEditControl::FontEditControl(QWidget* parent)
@@ -611,11 +628,15 @@ void FontEditControl::fitToView()
         width = std::max(width, entry.second->size.width());
         height = std::max(height, entry.second->size.height());
     }
-    // What the scroll area's contents add around the canvas (margins).
+    // Less what the scroll area's contents put around the canvas.
     QSize room = area->maximumViewportSize();
     QWidget* contents = area->widget();
-    if (contents != this)
-        room -= (contents->minimumSizeHint() - minimumSize()).expandedTo(QSize(0, 0));
+    if (contents != this) {
+        QSize margins;
+        if (!contents->layout() || !marginsAround(contents->layout(), this, &margins))
+            margins = (contents->minimumSizeHint() - minimumSize()).expandedTo(QSize(0, 0));
+        room -= margins;
+    }
 
     float zoom = MinimumZoom;
     for (float step = MaximumZoom; step > MinimumZoom; step -= ZoomStep) {
