@@ -1396,6 +1396,8 @@ void TestFontEditControl::fitToView_data()
 
     QTest::newRow("5 x 8 in 700 x 800") << QSize(5, 8) << QSize(700, 800) << 8.0f;
     QTest::newRow("5 x 8 in 700 x 500") << QSize(5, 8) << QSize(700, 500) << 0.0f;
+    // 641 px high at 8: the viewport holds it, not with the margins around it.
+    QTest::newRow("5 x 8 in 700 x 650") << QSize(5, 8) << QSize(700, 650) << 7.5f;
     QTest::newRow("1 x 1, never above 8") << QSize(1, 1) << QSize(700, 500) << 8.0f;
     QTest::newRow("50 x 50 in 700 x 500") << QSize(50, 50) << QSize(700, 500) << 0.5f;
     QTest::newRow("50 x 50 in 1200 x 1000") << QSize(50, 50) << QSize(1200, 1000) << 0.0f;
