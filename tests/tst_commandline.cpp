@@ -17,9 +17,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <boost/make_shared.hpp>
@@ -51,11 +51,13 @@ boost::shared_ptr<Font> markedFont(const QString& name, int mark)
 QString canvasPicture(FontEditControl* canvas, QSize glyphSize)
 {
     const QImage image = canvas->grab().toImage();
+    // The canvas zooms to fit the font it opens.
+    const int s = int(10 * canvas->zoom());
     QString text;
     for (int y = 0; y < glyphSize.height(); ++y) {
         for (int x = 0; x < glyphSize.width(); ++x)
-            text += qGray(image.pixel(10 * x + 5, 10 * y + 5)) < 128 ? QLatin1Char('#')
-                                                                     : QLatin1Char('.');
+            text += qGray(image.pixel(s * x + s / 2, s * y + s / 2)) < 128 ? QLatin1Char('#')
+                                                                           : QLatin1Char('.');
         text += QLatin1Char('\n');
     }
     return text;

@@ -1,14 +1,23 @@
+#include "GlyphPicture.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "widgets/FontEditControl.h"
+#include "widgets/ImageFactory.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QListWidgetItem>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <boost/shared_ptr.hpp>
@@ -58,9 +67,8 @@ void dragTo(QWidget* widget, const QPointF& position, Qt::MouseButtons buttons)
     sendMouse(widget, QEvent::MouseMove, position, Qt::NoButton, buttons);
 }
 
-bool sendWheel(QWidget* widget, int delta)
+bool sendWheel(QWidget* widget, int delta, const QPointF& position = QPointF(2, 2))
 {
-    const QPointF position(2, 2);
     QWheelEvent event(position, widget->mapToGlobal(position), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
@@ -76,6 +84,181 @@ void zoomBy(QWidget* widget, int steps)
 QRgb renderedPixel(QWidget* widget, const QPoint& position)
 {
     return widget->grab().toImage().pixel(position);
+}
+
+// A font of one glyph (code 0) of the given size with ink in a pattern that
+// has runs, gaps and single pixels in every row.
+boost::shared_ptr<Font> patternFont(const QSize& size, unsigned int baseline)
+{
+    boost::shared_ptr<Font> font(new Font);
+    auto* glyph = new Glyph(0, size);
+    for (int x = 0; x < size.width(); ++x) {
+        for (int y = 0; y < size.height(); ++y) {
+            if ((x * 7 + y * 3) % 5 < 2 || (x + y) % 11 == 0)
+                glyph->setBit(unsigned(x), unsigned(y));
+        }
+    }
+    glyph->setBaseline(std::min(baseline, quint32(size.height())));
+    font->addGlyph(glyph);
+    font->setChanged(false);
+    return font;
+}
+
+// The editor picture's pixel at (x, y), from the cell geometry alone: grid
+// lines white, interiors grey where column + row is even, ink black; then the
+// yellow baseline, the red outermost ring, the blue ring inside the cursor cell.
+QRgb expectedPixel(const Glyph& glyph, int s, const QPoint& cursor, int x, int y)
+{
+    const int w = glyph.size.width();
+    const int h = glyph.size.height();
+    const int right = w * s;
+    const int bottom = h * s;
+    const int left = cursor.x() * s + 1;
+    const int top = cursor.y() * s + 1;
+    const int cursorRight = left + s - 2;
+    const int cursorBottom = top + s - 2;
+    if (x >= left && x <= cursorRight && y >= top && y <= cursorBottom &&
+        (x == left || x == cursorRight || y == top || y == cursorBottom))
+        return Blue;
+    if (x == 0 || y == 0 || x == right || y == bottom)
+        return 0xFFFF0000;
+    if (y == s * int(glyph.baseline) && x < right)
+        return 0xFFFFFF00;
+    if (x % s == 0 || y % s == 0)
+        return 0xFFFFFFFF;
+    const int i = x / s;
+    const int j = y / s;
+    if (glyph.isBitSet(unsigned(i), unsigned(j)))
+        return Black;
+    return (i + j) % 2 == 0 ? 0xFFE1E1E1 : 0xFFFFFFFF;
+}
+
+// Names the first pixel of `actual` (showing `area` of the picture) that
+// differs from `expected`, or gives an empty text.
+template<typename Expected>
+QString firstDifference(const QImage& actual, const QRect& area, Expected expected)
+{
+    if (actual.size() != area.size())
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(area.width())
+            .arg(area.height());
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb want = expected(area.left() + x, area.top() + y);
+            if (actual.pixel(x, y) != want)
+                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
+                    .arg(area.left() + x)
+                    .arg(area.top() + y)
+                    .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
+                    .arg(want, 8, 16, QLatin1Char('0'));
+        }
+    }
+    return QString();
+}
+
+QImage editorImage(const boost::shared_ptr<Font>& font, const FontEditControl& control,
+                   const QPoint& cursor)
+{
+    ImageFactory factory(font, unsigned(10 * control.zoom()));
+    std::unique_ptr<QPixmap> pixmap(factory.createEditorImage(control.glyph()->code, cursor));
+    return pixmap->toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What a shown top-level widget has on screen: its backing store, as the
+// partial repaints left it.
+QImage onScreen(QWidget* widget)
+{
+    QCoreApplication::processEvents();
+    return widget->screen()
+        ->grabWindow(widget->windowHandle()->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The regions of the paint events a widget receives.
+struct PaintLog : QObject
+{
+    QList<QRegion> regions;
+
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// The canvas where the window puts it: centred by spacers in the contents
+// of a resizable scroll area without a frame.
+struct CanvasInScrollArea
+{
+    QScrollArea area;
+    FontEditControl* canvas;
+
+    CanvasInScrollArea(const boost::shared_ptr<Font>& font, const QSize& size)
+    {
+        area.setFrameShape(QFrame::NoFrame);
+        area.setWidgetResizable(true);
+        area.setAlignment(Qt::AlignCenter);
+        auto* contents = new QWidget;
+        auto* grid = new QGridLayout(contents);
+        grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1);
+        grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
+        auto* box = new QVBoxLayout;
+        box->setSizeConstraint(QLayout::SetMaximumSize);
+        box->setContentsMargins(-1, 0, -1, -1);
+        grid->addLayout(box, 1, 1);
+        grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
+        grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1);
+        canvas = new FontEditControl(contents);
+        canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        box->addWidget(canvas);
+        area.setWidget(contents);
+        canvas->setFont(font);
+        area.resize(size);
+    }
+
+    bool show()
+    {
+        area.show();
+        return QTest::qWaitForWindowExposed(&area);
+    }
+
+    QWidget* viewport() const { return area.viewport(); }
+
+    // The cell of the glyph under a point of the viewport.
+    QPoint cellUnder(const QPoint& inViewport) const
+    {
+        const QPoint position = canvas->mapFrom(area.viewport(), inViewport);
+        const double s = 10.0 * canvas->zoom();
+        return QPoint(int(std::floor(position.x() / s)), int(std::floor(position.y() / s)));
+    }
+
+    void wheelAt(const QPoint& inViewport, int delta)
+    {
+        sendWheel(canvas, delta, canvas->mapFrom(area.viewport(), inViewport));
+    }
+
+    bool scrolledToLimit() const
+    {
+        for (const QScrollBar* bar : {area.horizontalScrollBar(), area.verticalScrollBar()}) {
+            if (bar->value() == bar->minimum() || bar->value() == bar->maximum())
+                return true;
+        }
+        return false;
+    }
+};
+
+void zoomTo(FontEditControl* control, float zoom)
+{
+    while (control->zoom() < zoom)
+        control->zoomIn();
+    while (control->zoom() > zoom)
+        control->zoomOut();
 }
 
 // Records every signal of the control, in emission order, in one list.
@@ -134,6 +317,29 @@ private slots:
     void setFontClearsUndoOfOldFont();
     void everythingSafeWithoutFont();
     void fontWithoutGlyphsShowsNothing();
+
+    // What the canvas paints, and what it repaints.
+    void pictureMatchesEditorImage_data();
+    void pictureMatchesEditorImage();
+    void largeGlyphPaintsExposedPartOnly();
+    void repaintsOnlyWhatChanged();
+    void screenFollowsEdits_data();
+    void screenFollowsEdits();
+
+    // Strokes.
+    void fastDragPaintsEveryCell_data();
+    void fastDragPaintsEveryCell();
+    void fastDragFromOutsideTheGlyph();
+
+    // Zoom.
+    void wheelZoomKeepsCellUnderPointer_data();
+    void wheelZoomKeepsCellUnderPointer();
+    void zoomSlotsKeepVisibleCentre();
+    void zoomLimitsAndSignal();
+    void fitToView_data();
+    void fitToView();
+    void fitToViewUsesLargestGlyph();
+    void fitToViewWaitsForTheWindow();
 };
 
 void TestFontEditControl::cellMapping_data()
@@ -343,15 +549,16 @@ void TestFontEditControl::dragIsOneUndoStep()
     dragTo(&control, QPointF(8, 16), Qt::LeftButton); // same cell again: nothing to do
     for (int x = 1; x < 5; ++x)
         dragTo(&control, cellCentre(QPoint(x, 1)), Qt::LeftButton);
-    dragTo(&control, QPointF(200, 15), Qt::LeftButton); // off the glyph
+    // Off the glyph: the cells on the way to the edge are painted too.
+    dragTo(&control, QPointF(200, 15), Qt::LeftButton);
     QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, QPoint(200, 15));
 
-    for (int x = 0; x < 5; ++x)
+    for (int x = 0; x < 8; ++x)
         QVERIFY(glyph->isBitSet(unsigned(x), 1));
     QVERIFY(undoSpy.count() >= 1);
     QCOMPARE(undoSpy.last().at(0).toBool(), true);
     // The press, then every move that changed a pixel.
-    QCOMPARE(imageSpy.count(), 5);
+    QCOMPARE(imageSpy.count(), 6);
     // The cursor followed the drag.
     QCOMPARE(renderedPixel(&control, QPoint(41, 11)), Blue);
     QCOMPARE(control.document()->undoStack()->count(), 1);
@@ -360,7 +567,7 @@ void TestFontEditControl::dragIsOneUndoStep()
     // One undo takes back the whole stroke.
     undoSpy.clear();
     control.undo();
-    for (int x = 0; x < 5; ++x)
+    for (int x = 0; x < 8; ++x)
         QVERIFY(!glyph->isBitSet(unsigned(x), 1));
     QCOMPARE(undoSpy.count(), 1);
     QCOMPARE(undoSpy.last().at(0).toBool(), false);
@@ -748,6 +955,541 @@ void TestFontEditControl::fontWithoutGlyphsShowsNothing()
 
     control.setFont(makeFont());
     QCOMPARE(control.size(), QSize(121, 121));
+}
+
+void TestFontEditControl::pictureMatchesEditorImage_data()
+{
+    QTest::addColumn<QSize>("glyphSize");
+    QTest::addColumn<unsigned int>("baseline");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QRect>("exposed"); // an empty rectangle: the whole widget
+
+    const QRect whole;
+    for (float zoom : {0.5f, 1.0f, 1.5f, 4.0f, 8.0f}) {
+        const QByteArray z = "zoom " + QByteArray::number(double(zoom));
+        QTest::newRow(z + ", 8 x 8, whole") << QSize(8, 8) << 7u << zoom << QPoint(3, 2) << whole;
+        QTest::newRow(z + ", 0 wide") << QSize(0, 5) << 2u << zoom << QPoint(0, 0) << whole;
+        QTest::newRow(z + ", 0 x 0") << QSize(0, 0) << 0u << zoom << QPoint(0, 0) << whole;
+        QTest::newRow(z + ", 1 x 1") << QSize(1, 1) << 1u << zoom << QPoint(0, 0) << whole;
+        QTest::newRow(z + ", 5 x 7, cursor outside")
+            << QSize(5, 7) << 6u << zoom << QPoint(6, 9) << whole;
+        // Rectangles that start and end inside cells, on grid lines, on the
+        // baseline, the frame and the cursor's ring.
+        const int s = int(10 * zoom);
+        QTest::newRow(z + ", 50 x 50, inside cells")
+            << QSize(50, 50) << 40u << zoom << QPoint(3, 4)
+            << QRect(3 * s + s / 3, 2 * s + 2, 4 * s + 1, 3 * s - 1);
+        QTest::newRow(z + ", 50 x 50, from grid line to grid line")
+            << QSize(50, 50) << 40u << zoom << QPoint(3, 4)
+            << QRect(2 * s, 3 * s, 3 * s + 1, 2 * s + 1);
+        QTest::newRow(z + ", 50 x 50, over the baseline and the frame")
+            << QSize(50, 50) << 40u << zoom << QPoint(48, 39)
+            << QRect(46 * s + 3, 38 * s, 4 * s - 2, 12 * s + 1);
+        QTest::newRow(z + ", 50 x 50, one pixel")
+            << QSize(50, 50) << 40u << zoom << QPoint(3, 4) << QRect(3 * s + 1, 4 * s + 1, 1, 1);
+        QTest::newRow(z + ", 50 x 50, whole")
+            << QSize(50, 50) << 40u << zoom << QPoint(49, 49) << whole;
+    }
+}
+
+void TestFontEditControl::pictureMatchesEditorImage()
+{
+    QFETCH(QSize, glyphSize);
+    QFETCH(unsigned int, baseline);
+    QFETCH(float, zoom);
+    QFETCH(QPoint, cursor);
+    QFETCH(QRect, exposed);
+
+    const auto font = patternFont(glyphSize, baseline);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    zoomTo(&control, zoom);
+    QCOMPARE(control.zoom(), zoom);
+    // The cursor goes where the pointer is; one beyond the glyph is put there
+    // by shrinking the glyph under it.
+    const Glyph* glyph = control.glyph();
+    if (cursor.x() < glyphSize.width() && cursor.y() < glyphSize.height()) {
+        dragTo(&control, cellCentre(cursor, zoom), Qt::NoButton);
+    } else if (glyphSize.width() > 0 && glyphSize.height() > 0) {
+        control.setFieldWidth(cursor.x() + 1);
+        control.setFieldHeight(cursor.y() + 1);
+        dragTo(&control, cellCentre(cursor, zoom), Qt::NoButton);
+        control.undo();
+        control.undo();
+        QCOMPARE(glyph->size, glyphSize);
+    } else {
+        cursor = QPoint(0, 0);
+    }
+    if (exposed.isNull())
+        exposed = control.rect();
+
+    const QImage reference = editorImage(font, control, cursor);
+    QCOMPARE(reference.size(), control.size());
+    const QImage shown = control.grab(exposed).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), exposed.size());
+    const QString fromReference =
+        firstDifference(shown, exposed, [&](int x, int y) { return reference.pixel(x, y); });
+    QVERIFY2(fromReference.isEmpty(), qPrintable(fromReference));
+    const QString difference = firstDifference(shown, exposed, [&](int x, int y) {
+        return expectedPixel(*glyph, int(10 * zoom), cursor, x, y);
+    });
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestFontEditControl::largeGlyphPaintsExposedPartOnly()
+{
+    // 255 x 255 at zoom 8: a widget of 20401 x 20401 whose whole picture
+    // would take 1.6 GB. Parts of it are painted on their own.
+    const auto font = patternFont(QSize(255, 255), 200);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    zoomTo(&control, 8.0f);
+    QCOMPARE(control.size(), QSize(20401, 20401));
+    const QPoint cursor(254, 199);
+    dragTo(&control, cellCentre(cursor, 8.0), Qt::NoButton);
+
+    const QList<QRect> parts {
+        QRect(0, 0, 170, 170), // the frame's corner
+        QRect(20401 - 250, 199 * 80 - 90, 250, 260), // cursor, baseline, frame
+        QRect(10000, 20401 - 97, 333, 97), // the bottom edge
+        QRect(9999, 9999, 3, 3),
+    };
+    for (const QRect& part : parts) {
+        const QImage shown = control.grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+        const QString difference = firstDifference(shown, part, [&](int x, int y) {
+            return expectedPixel(*control.glyph(), 80, cursor, x, y);
+        });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+}
+
+void TestFontEditControl::repaintsOnlyWhatChanged()
+{
+    const auto font = makeFont(1);
+    Glyph* glyph = font->getGlyph(0);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    zoomTo(&control, 4.0f); // cells of 40
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    dragTo(&control, cellCentre(QPoint(1, 1), 4.0), Qt::NoButton);
+    QCoreApplication::processEvents();
+    PaintLog paints(&control);
+    SignalLog log(&control);
+    const auto cellRect = [](int x, int y) { return QRect(x * 40, y * 40, 41, 41); };
+
+    // A cursor move: the cell left and the cell entered.
+    dragTo(&control, cellCentre(QPoint(5, 3), 4.0), Qt::NoButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.regions.size(), 1);
+    QCOMPARE(paints.regions.first(), QRegion(cellRect(1, 1)) + cellRect(5, 3));
+
+    // A pixel set under the cursor: its cell.
+    paints.regions.clear();
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier,
+                      cellCentre(QPoint(5, 3), 4.0).toPoint());
+    QCoreApplication::processEvents();
+    QVERIFY(glyph->isBitSet(5, 3));
+    QCOMPARE(paints.regions, QList<QRegion> {QRegion(cellRect(5, 3))});
+
+    // Dragging within the cell and back over it changes nothing: no repaint,
+    // no signal.
+    paints.regions.clear();
+    log.entries.clear();
+    dragTo(&control, cellCentre(QPoint(5, 3), 4.0) + QPointF(7, 3), Qt::LeftButton);
+    dragTo(&control, cellCentre(QPoint(5, 3), 4.0), Qt::LeftButton);
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier,
+                        cellCentre(QPoint(5, 3), 4.0).toPoint());
+    QCoreApplication::processEvents();
+    QVERIFY(paints.regions.isEmpty());
+    QVERIFY(log.entries.isEmpty());
+}
+
+void TestFontEditControl::screenFollowsEdits_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("0.5") << 0.5f;
+    QTest::newRow("1.5") << 1.5f;
+    QTest::newRow("4") << 4.0f;
+}
+
+void TestFontEditControl::screenFollowsEdits()
+{
+    // After moves, strokes, undo and shifts, each repainting only part of the
+    // canvas, the screen shows exactly the picture of the glyph.
+    QFETCH(float, zoom);
+    const auto font = patternFont(QSize(12, 9), 6);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    zoomTo(&control, zoom);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    const auto at = [zoom](int x, int y) { return cellCentre(QPoint(x, y), zoom); };
+    const auto check = [&](const QPoint& cursor, const char* step) {
+        const QImage screen = onScreen(&control);
+        QVERIFY2(screen.size() == control.size(), step);
+        QVERIFY2(screen == editorImage(font, control, cursor), step);
+    };
+
+    dragTo(&control, at(4, 4), Qt::NoButton);
+    check(QPoint(4, 4), "cursor moved");
+    dragTo(&control, at(11, 0), Qt::NoButton);
+    check(QPoint(11, 0), "cursor moved again");
+    sendMouse(&control, QEvent::MouseButtonPress, at(0, 8), Qt::LeftButton, Qt::LeftButton);
+    dragTo(&control, at(11, 2), Qt::LeftButton);
+    dragTo(&control, at(11, 8), Qt::LeftButton);
+    sendMouse(&control, QEvent::MouseButtonRelease, at(11, 8), Qt::LeftButton, Qt::NoButton);
+    check(QPoint(11, 8), "stroke");
+    sendMouse(&control, QEvent::MouseButtonPress, at(11, 8), Qt::RightButton, Qt::RightButton);
+    dragTo(&control, at(0, 0), Qt::RightButton);
+    sendMouse(&control, QEvent::MouseButtonRelease, at(0, 0), Qt::RightButton, Qt::NoButton);
+    check(QPoint(0, 0), "erasing stroke");
+    control.undo();
+    check(QPoint(0, 0), "undo");
+    control.shiftGlyphRight();
+    check(QPoint(0, 0), "shift");
+    control.setBaseline(2);
+    check(QPoint(0, 0), "baseline");
+}
+
+void TestFontEditControl::fastDragPaintsEveryCell_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("erase");
+
+    for (float zoom : {0.5f, 1.0f, 4.0f, 8.0f}) {
+        const QByteArray z = "zoom " + QByteArray::number(double(zoom)) + ", ";
+        QTest::newRow(z + "horizontal") << zoom << QPoint(1, 5) << QPoint(18, 5) << false;
+        QTest::newRow(z + "horizontal, leftwards")
+            << zoom << QPoint(18, 7) << QPoint(0, 7) << false;
+        QTest::newRow(z + "vertical") << zoom << QPoint(3, 0) << QPoint(3, 19) << false;
+        QTest::newRow(z + "diagonal") << zoom << QPoint(0, 0) << QPoint(19, 19) << false;
+        QTest::newRow(z + "diagonal, up and right")
+            << zoom << QPoint(2, 17) << QPoint(14, 5) << false;
+        QTest::newRow(z + "shallow") << zoom << QPoint(0, 2) << QPoint(19, 9) << false;
+        QTest::newRow(z + "steep, erasing") << zoom << QPoint(16, 19) << QPoint(9, 0) << true;
+        QTest::newRow(z + "horizontal, erasing") << zoom << QPoint(19, 11) << QPoint(0, 11) << true;
+    }
+}
+
+void TestFontEditControl::fastDragPaintsEveryCell()
+{
+    QFETCH(float, zoom);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, erase);
+
+    boost::shared_ptr<Font> font(new Font);
+    auto* glyph = new Glyph(0, QSize(20, 20));
+    font->addGlyph(glyph);
+    if (erase) {
+        for (int x = 0; x < 20; ++x) {
+            for (int y = 0; y < 20; ++y)
+                glyph->setBit(unsigned(x), unsigned(y));
+        }
+    }
+    const QString before = picture(*glyph);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    zoomTo(&control, zoom);
+    const Qt::MouseButton button = erase ? Qt::RightButton : Qt::LeftButton;
+    SignalLog log(&control);
+
+    // Press at one end, one move to the other, release.
+    sendMouse(&control, QEvent::MouseButtonPress, cellCentre(from, zoom), button, button);
+    dragTo(&control, cellCentre(to, zoom), button);
+    sendMouse(&control, QEvent::MouseButtonRelease, cellCentre(to, zoom), button, Qt::NoButton);
+
+    // One cell in each column (or row) the line crosses, each next to the
+    // last, none farther than half a cell from the straight line.
+    const QPoint delta = to - from;
+    const bool alongX = std::abs(delta.x()) >= std::abs(delta.y());
+    const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
+    QList<QPoint> changed;
+    for (int x = 0; x < 20; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            if (glyph->isBitSet(unsigned(x), unsigned(y)) != erase)
+                changed << QPoint(x, y);
+        }
+    }
+    QCOMPARE(changed.size(), steps + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        const double ideal = alongX ? from.y() + t * delta.y() : from.x() + t * delta.x();
+        const int major =
+            alongX ? from.x() + (delta.x() < 0 ? -i : i) : from.y() + (delta.y() < 0 ? -i : i);
+        const auto found = std::find_if(changed.begin(), changed.end(), [&](const QPoint& cell) {
+            return (alongX ? cell.x() : cell.y()) == major;
+        });
+        QVERIFY2(found != changed.end(), qPrintable(picture(*glyph)));
+        const int minor = alongX ? found->y() : found->x();
+        QVERIFY2(std::abs(minor - ideal) <= 0.5, qPrintable(picture(*glyph)));
+    }
+    // Shown once for the press, once for the move.
+    QCOMPARE(log.entries.filter(QStringLiteral("image")), (QStringList {"image 0", "image 0"}));
+    QCOMPARE(log.entries.first(), QStringLiteral("undo true"));
+
+    // The whole line is one step.
+    QCOMPARE(control.document()->undoStack()->count(), 1);
+    control.undo();
+    QCOMPARE(picture(*glyph), before);
+}
+
+void TestFontEditControl::fastDragFromOutsideTheGlyph()
+{
+    const auto font = makeFont(1);
+    Glyph* glyph = font->getGlyph(0);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    zoomTo(&control, 2.0f); // cells of 20
+
+    // From far left of the glyph to beyond its right edge, across row 3: the
+    // cells on the glyph are painted, the rest is skipped.
+    sendMouse(&control, QEvent::MouseButtonPress, QPointF(-200, 70), Qt::LeftButton,
+              Qt::LeftButton);
+    QVERIFY(!font->changed);
+    dragTo(&control, QPointF(400, 70), Qt::LeftButton);
+    // Then round the outside: nothing more.
+    dragTo(&control, QPointF(400, -100), Qt::LeftButton);
+    dragTo(&control, QPointF(-300, -100), Qt::LeftButton);
+    // Nonsense coordinates come to no harm.
+    dragTo(&control, QPointF(-1e12, 1e12), Qt::LeftButton);
+    sendMouse(&control, QEvent::MouseButtonRelease, QPointF(-1e12, 1e12), Qt::LeftButton,
+              Qt::NoButton);
+
+    QCOMPARE(picture(*glyph),
+             QStringLiteral("........\n........\n........\n########\n"
+                            "........\n........\n........\n........\n"));
+    QCOMPARE(control.document()->undoStack()->count(), 1);
+}
+
+void TestFontEditControl::wheelZoomKeepsCellUnderPointer_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QPointF>("scrolled"); // share of each scroll bar's range
+    QTest::addColumn<QPoint>("pointer"); // in the viewport
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("mustStay"); // false: may give way at the scroll limits
+
+    const QPointF start(0, 0);
+    const QPointF middle(0.5, 0.5);
+    const QPointF end(1, 1);
+    // The viewport is 300 x 200; the glyph 50 x 50 (501 px at zoom 1).
+    QTest::newRow("in, 1, middle") << 1.0f << middle << QPoint(150, 100) << 120 << true;
+    QTest::newRow("in, 1, top left") << 1.0f << start << QPoint(15, 16) << 120 << true;
+    QTest::newRow("in, 1, bottom right") << 1.0f << end << QPoint(285, 185) << 120 << true;
+    QTest::newRow("in, 2, near left edge") << 2.0f << middle << QPoint(2, 120) << 120 << true;
+    QTest::newRow("in, 4, near right edge") << 4.0f << middle << QPoint(280, 30) << 120 << true;
+    QTest::newRow("in, 7.5, scrolled to the end") << 7.5f << end << QPoint(200, 150) << 120 << true;
+    QTest::newRow("in, 1.5, off centre")
+        << 1.5f << QPointF(0.2, 0.7) << QPoint(77, 33) << 120 << true;
+    QTest::newRow("out, 4, middle") << 4.0f << middle << QPoint(150, 100) << -120 << true;
+    QTest::newRow("out, 8, off centre")
+        << 8.0f << QPointF(0.3, 0.6) << QPoint(40, 170) << -120 << true;
+    QTest::newRow("out, 2, at the start") << 2.0f << start << QPoint(250, 150) << -120 << false;
+    QTest::newRow("out, 1, to centred") << 1.0f << middle << QPoint(100, 60) << -120 << false;
+    QTest::newRow("in, 0.5, centred") << 0.5f << middle << QPoint(150, 100) << 120 << false;
+}
+
+void TestFontEditControl::wheelZoomKeepsCellUnderPointer()
+{
+    QFETCH(float, zoom);
+    QFETCH(QPointF, scrolled);
+    QFETCH(QPoint, pointer);
+    QFETCH(int, delta);
+    QFETCH(bool, mustStay);
+
+    CanvasInScrollArea rig(makeFont(1), QSize(300, 200));
+    QVERIFY(rig.show());
+    rig.canvas->glyph()->setSize(QSize(50, 50));
+    rig.canvas->setGlyph(rig.canvas->glyph());
+    zoomTo(rig.canvas, zoom);
+    QCoreApplication::processEvents();
+    QScrollBar* horizontal = rig.area.horizontalScrollBar();
+    QScrollBar* vertical = rig.area.verticalScrollBar();
+    horizontal->setValue(qRound(horizontal->maximum() * scrolled.x()));
+    vertical->setValue(qRound(vertical->maximum() * scrolled.y()));
+    QVERIFY(rig.viewport()->rect().contains(pointer));
+    const QPoint cell = rig.cellUnder(pointer);
+    QVERIFY(QRect(0, 0, 50, 50).contains(cell));
+    QSignalSpy zoomSpy(rig.canvas, &FontEditControl::zoomChanged);
+
+    rig.wheelAt(pointer, delta);
+
+    const float zoomed = zoom + (delta > 0 ? 0.5f : -0.5f);
+    QCOMPARE(rig.canvas->zoom(), zoomed);
+    QCOMPARE(zoomSpy.count(), 1);
+    QCOMPARE(zoomSpy.first().first().toFloat(), zoomed);
+    const int s = int(10 * zoomed);
+    QCOMPARE(rig.canvas->size(), QSize(50 * s + 1, 50 * s + 1));
+    // Settled at once: processing what is pending changes nothing more.
+    const QPoint after = rig.cellUnder(pointer);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.cellUnder(pointer), after);
+    if (mustStay)
+        QCOMPARE(after, cell);
+    else
+        QVERIFY(after == cell || rig.scrolledToLimit());
+}
+
+void TestFontEditControl::zoomSlotsKeepVisibleCentre()
+{
+    CanvasInScrollArea rig(makeFont(1), QSize(300, 200));
+    QVERIFY(rig.show());
+    rig.canvas->glyph()->setSize(QSize(50, 50));
+    rig.canvas->setGlyph(rig.canvas->glyph());
+    zoomTo(rig.canvas, 2.0f);
+    QCoreApplication::processEvents();
+    rig.area.horizontalScrollBar()->setValue(333);
+    rig.area.verticalScrollBar()->setValue(222);
+    const QPoint centre = rig.viewport()->rect().center();
+    const QPoint cell = rig.cellUnder(centre);
+    QSignalSpy zoomSpy(rig.canvas, &FontEditControl::zoomChanged);
+
+    rig.canvas->zoomIn();
+    QCOMPARE(rig.canvas->zoom(), 2.5f);
+    QCOMPARE(rig.cellUnder(centre), cell);
+    rig.canvas->zoomIn();
+    rig.canvas->zoomIn();
+    QCOMPARE(rig.cellUnder(centre), cell);
+    rig.canvas->zoomOut();
+    QCOMPARE(rig.canvas->zoom(), 3.0f);
+    QCOMPARE(rig.cellUnder(centre), cell);
+    QCOMPARE(zoomSpy.count(), 4);
+}
+
+void TestFontEditControl::zoomLimitsAndSignal()
+{
+    FontEditControl control(nullptr);
+    QSignalSpy zoomSpy(&control, &FontEditControl::zoomChanged);
+    // Before a font the zoom changes too, and says so.
+    control.zoomOut();
+    QCOMPARE(control.zoom(), 0.5f);
+    control.zoomOut();
+    sendWheel(&control, -120);
+    QCOMPARE(control.zoom(), 0.5f);
+    QCOMPARE(zoomSpy.count(), 1);
+
+    control.setFont(makeFont(1));
+    QCOMPARE(control.size(), QSize(41, 41));
+    zoomSpy.clear();
+    for (int i = 0; i < 20; ++i)
+        control.zoomIn();
+    QCOMPARE(control.zoom(), 8.0f);
+    QCOMPARE(control.size(), QSize(641, 641));
+    QCOMPARE(zoomSpy.count(), 15);
+    sendWheel(&control, 120);
+    QCOMPARE(zoomSpy.count(), 15);
+    QCOMPARE(zoomSpy.last().first().toFloat(), 8.0f);
+    sendWheel(&control, -120);
+    QCOMPARE(zoomSpy.last().first().toFloat(), 7.5f);
+}
+
+void TestFontEditControl::fitToView_data()
+{
+    QTest::addColumn<QSize>("glyphSize");
+    QTest::addColumn<QSize>("viewport");
+    QTest::addColumn<float>("zoom"); // 0: the largest step that fits, worked out here
+
+    QTest::newRow("5 x 8 in 700 x 800") << QSize(5, 8) << QSize(700, 800) << 8.0f;
+    QTest::newRow("5 x 8 in 700 x 500") << QSize(5, 8) << QSize(700, 500) << 0.0f;
+    // 641 px high at 8: the viewport holds it, not with the margins around it.
+    QTest::newRow("5 x 8 in 700 x 650") << QSize(5, 8) << QSize(700, 650) << 7.5f;
+    QTest::newRow("1 x 1, never above 8") << QSize(1, 1) << QSize(700, 500) << 8.0f;
+    QTest::newRow("50 x 50 in 700 x 500") << QSize(50, 50) << QSize(700, 500) << 0.5f;
+    QTest::newRow("50 x 50 in 1200 x 1000") << QSize(50, 50) << QSize(1200, 1000) << 0.0f;
+    QTest::newRow("wide in 700 x 500") << QSize(40, 3) << QSize(700, 500) << 0.0f;
+    QTest::newRow("255 x 255, never below 0.5") << QSize(255, 255) << QSize(700, 500) << 0.5f;
+}
+
+void TestFontEditControl::fitToView()
+{
+    QFETCH(QSize, glyphSize);
+    QFETCH(QSize, viewport);
+    QFETCH(float, zoom);
+
+    CanvasInScrollArea rig(makeFont(1), viewport);
+    rig.canvas->glyph()->setSize(glyphSize);
+    rig.canvas->setGlyph(rig.canvas->glyph());
+    QVERIFY(rig.show());
+    QCOMPARE(rig.area.maximumViewportSize(), viewport);
+    // What the contents add around the canvas: the margins of their layout.
+    const QMargins around = rig.area.widget()->layout()->contentsMargins();
+    const QSize margins(around.left() + around.right(), around.top() + around.bottom());
+    QVERIFY(margins.width() > 0 && margins.height() > 0);
+    const auto fits = [&](float z) {
+        const QSize size(int(10.0f * float(glyphSize.width()) * z + 1.0f),
+                         int(10.0f * float(glyphSize.height()) * z + 1.0f));
+        return size.width() + margins.width() <= viewport.width() &&
+            size.height() + margins.height() <= viewport.height();
+    };
+    if (zoom == 0.0f) {
+        zoom = 8.0f;
+        while (zoom > 0.5f && !fits(zoom))
+            zoom -= 0.5f;
+        QVERIFY(zoom > 0.5f && zoom < 8.0f);
+    }
+    QSignalSpy zoomSpy(rig.canvas, &FontEditControl::zoomChanged);
+
+    rig.canvas->fitToView();
+
+    QCOMPARE(rig.canvas->zoom(), zoom);
+    QCOMPARE(zoomSpy.count(), 1);
+    QCOMPARE(zoomSpy.first().first().toFloat(), zoom);
+    QCoreApplication::processEvents();
+    if (fits(zoom)) {
+        // Whole, without scroll bars; one step more would not be.
+        QCOMPARE(rig.area.horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(rig.area.verticalScrollBar()->maximum(), 0);
+        QVERIFY(rig.viewport()->rect().contains(
+            QRect(rig.canvas->mapTo(rig.viewport(), QPoint(0, 0)), rig.canvas->size())));
+        QVERIFY(zoom == 8.0f || !fits(zoom + 0.5f));
+    } else {
+        QCOMPARE(zoom, 0.5f);
+    }
+
+    // Fitting again changes nothing and says nothing.
+    rig.canvas->fitToView();
+    QCOMPARE(zoomSpy.count(), 1);
+}
+
+void TestFontEditControl::fitToViewUsesLargestGlyph()
+{
+    const auto font = makeFont(2);
+    font->getGlyph(0)->setSize(QSize(5, 8));
+    font->getGlyph(1)->setSize(QSize(20, 30));
+    CanvasInScrollArea rig(font, QSize(700, 500));
+    QVERIFY(rig.show());
+    QCOMPARE(rig.canvas->glyph(), font->getGlyph(0));
+
+    rig.canvas->fitToView();
+
+    // 30 rows fit 500 px (less the margins) at 1.5, not at 2.
+    QCOMPARE(rig.canvas->zoom(), 1.5f);
+}
+
+void TestFontEditControl::fitToViewWaitsForTheWindow()
+{
+    CanvasInScrollArea rig(makeFont(1), QSize(700, 800));
+    rig.canvas->glyph()->setSize(QSize(5, 8));
+    rig.canvas->setGlyph(rig.canvas->glyph());
+    QSignalSpy zoomSpy(rig.canvas, &FontEditControl::zoomChanged);
+
+    rig.canvas->fitToView();
+    QCOMPARE(rig.canvas->zoom(), 1.0f);
+    QVERIFY(rig.show());
+    QCOMPARE(rig.canvas->zoom(), 8.0f);
+    QCOMPARE(zoomSpy.count(), 1);
+
+    // A zoom chosen before the window shows wins over a waiting fit.
+    CanvasInScrollArea other(makeFont(1), QSize(700, 800));
+    other.canvas->fitToView();
+    other.canvas->zoomIn();
+    QVERIFY(other.show());
+    QCOMPARE(other.canvas->zoom(), 1.5f);
 }
 
 QTEST_MAIN(TestFontEditControl)

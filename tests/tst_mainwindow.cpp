@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -46,6 +47,20 @@ const QString NewFontLabel = QStringLiteral("Currently editing: <b>&lt;Unnamed&g
 QString suggestedPath(QFileDialog* dialog)
 {
     return dialog->selectedFiles().value(0);
+}
+
+// The canvas zooms to fit the font it opens: its cells are as large as its
+// zoom says.
+QPoint cellCentre(const FontEditControl* canvas, int x, int y)
+{
+    const int s = int(10 * canvas->zoom());
+    return QPoint(x * s + s / 2, y * s + s / 2);
+}
+
+QSize canvasSize(const FontEditControl* canvas, int width, int height)
+{
+    const int s = int(10 * canvas->zoom());
+    return QSize(width * s + 1, height * s + 1);
 }
 
 boost::shared_ptr<Font> smallFont(const QString& name)
@@ -204,7 +219,7 @@ void TestMainWindow::fontLabelFollowsTheFont()
 
     // An edit marks the font unsaved again.
     auto* canvas = child<FontEditControl>();
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, cellCentre(canvas, 1, 1));
     QCOMPARE(label("fontLabel"),
              QStringLiteral("Currently editing: <b>label.pxro</b> <i>(unsaved)</i> "));
 
@@ -245,7 +260,14 @@ void TestMainWindow::startUpWithDefaultFont()
     QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>5x7</b> "));
     QVERIFY(label("glyphLabel").contains(QStringLiteral("Dec: <b>0</b>")));
     QCOMPARE(child<FontListView>()->count(), 256);
-    QCOMPARE(child<FontEditControl>()->size(), QSize(51, 71));
+    // The font just opened is fitted to the view: its glyph shows whole,
+    // larger than at zoom 1.
+    auto* canvas = child<FontEditControl>();
+    QCOMPARE(canvas->size(), canvasSize(canvas, 5, 7));
+    QVERIFY(canvas->zoom() > 1.0f);
+    const QWidget* viewport = child<QScrollArea>("scrollArea")->viewport();
+    QVERIFY(
+        viewport->rect().contains(QRect(canvas->mapTo(viewport, QPoint(0, 0)), canvas->size())));
     QVERIFY(window->statusBar()->currentMessage().isEmpty());
     // The spin boxes show the glyph on the canvas.
     QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 5);
@@ -259,7 +281,7 @@ void TestMainWindow::startUpWithoutDefaultFont()
     QCOMPARE(label("fontLabel"), NewFontLabel);
     QCOMPARE(label("glyphLabel"), MainWindow::glyphLabelText(0));
     QCOMPARE(child<FontListView>()->count(), 256);
-    QCOMPARE(child<FontEditControl>()->size(), QSize(81, 81));
+    QCOMPARE(child<FontEditControl>()->size(), canvasSize(child<FontEditControl>(), 8, 8));
     QVERIFY(window->statusBar()->currentMessage().isEmpty());
 }
 
@@ -306,11 +328,11 @@ void TestMainWindow::doubleClickPicksGlyph()
     QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 6);
     QCOMPARE(child<QSpinBox>("heightSpinBox")->value(), 9);
     QCOMPARE(child<QSpinBox>("baselineSpinBox")->value(), 4);
-    QCOMPARE(child<FontEditControl>()->size(), QSize(61, 91));
+    QCOMPARE(child<FontEditControl>()->size(), canvasSize(child<FontEditControl>(), 6, 9));
 
     // The spin boxes now drive the picked glyph.
     child<QSpinBox>("widthSpinBox")->setValue(3);
-    QCOMPARE(child<FontEditControl>()->size(), QSize(31, 91));
+    QCOMPARE(child<FontEditControl>()->size(), canvasSize(child<FontEditControl>(), 3, 9));
 }
 
 void TestMainWindow::undoActionState()
@@ -322,7 +344,7 @@ void TestMainWindow::undoActionState()
     QVERIFY(!redo->isEnabled());
 
     auto* canvas = child<FontEditControl>();
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, cellCentre(canvas, 0, 0));
     QVERIFY(undo->isEnabled());
     QCOMPARE(undo->text(), QStringLiteral("Undo Paint"));
     QVERIFY(!redo->isEnabled());
@@ -380,7 +402,7 @@ void TestMainWindow::saveAndLoadRoundTrip()
     makeWindow();
     auto* canvas = child<FontEditControl>();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(25, 35)); // pixel (2, 3) of glyph 0
+                      cellCentre(canvas, 2, 3)); // pixel (2, 3) of glyph 0
 
     QString offered;
     const QString typed = home.filePath(QStringLiteral("mine"));
@@ -699,7 +721,8 @@ void TestMainWindow::exportWritesAndTells()
     auto* exportAction = child<QAction>("actionExport");
     QVERIFY(exportAction->isEnabled());
     // A pixel drawn in the canvas reaches the export: glyph 0 is then the last with ink.
-    QTest::mouseClick(child<FontEditControl>(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 35));
+    QTest::mouseClick(child<FontEditControl>(), Qt::LeftButton, Qt::NoModifier,
+                      cellCentre(child<FontEditControl>(), 2, 3));
     const QString fontLabel = label("fontLabel");
 
     QString offered;

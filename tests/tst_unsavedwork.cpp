@@ -56,23 +56,25 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QPoint cellCentre(int x, int y)
+// The canvas zooms to fit the font it opens: cells are as large as its zoom says.
+QPoint cellCentre(const FontEditControl* canvas, int x, int y)
 {
-    return QPoint(x * 10 + 5, y * 10 + 5);
+    const int s = int(10 * canvas->zoom());
+    return QPoint(x * s + s / 2, y * s + s / 2);
 }
 
-void drag(QWidget* canvas, const QList<QPoint>& cells)
+void drag(FontEditControl* canvas, const QList<QPoint>& cells)
 {
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier,
-                      cellCentre(cells[0].x(), cells[0].y()));
+                      cellCentre(canvas, cells[0].x(), cells[0].y()));
     for (const QPoint& cell : cells) {
-        const QPointF position = cellCentre(cell.x(), cell.y());
+        const QPointF position = cellCentre(canvas, cell.x(), cell.y());
         QMouseEvent move(QEvent::MouseMove, position, canvas->mapToGlobal(position), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(canvas, &move);
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier,
-                        cellCentre(cells.last().x(), cells.last().y()));
+                        cellCentre(canvas, cells.last().x(), cells.last().y()));
 }
 
 // Clicks a button of the next "Save changes?" box; remembers its text.
@@ -175,7 +177,7 @@ void TestUnsavedWork::open(const QString& path)
 
 void TestUnsavedWork::clickCanvas(int x, int y)
 {
-    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(x, y));
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(canvas(), x, y));
 }
 
 void TestUnsavedWork::changedFontIsAskedAbout_data()

@@ -176,6 +176,7 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
     connect(stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoActions);
 
     emit fontLoaded(font);
+    ui->editControl->fitToView();
     updateFontLabel(font);
     updateGlyphLabel(doc->currentGlyph());
     showGlyphMetrics();

@@ -9,32 +9,82 @@
 #include "widgets/SetBitCommand.h"
 #include "widgets/ShiftGlyphCommand.h"
 
+#include <QCoreApplication>
+#include <QLayout>
 #include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
 // Device pixels per glyph pixel at zoom 1.0, grid line included.
 constexpr double BaseCellSize = 10.0;
 
+// Pointer positions lie on some screen; farther cells only come from
+// nonsense coordinates and are pulled in so a line stays short to walk.
+constexpr double FarthestCell = 1 << 16;
+
+// The cells of the line from `from` to `to`, both included, one per step
+// along the longer axis (Bresenham).
+template<typename Visit>
+void walkLine(const QPoint& from, const QPoint& to, Visit visit)
+{
+    int x = from.x();
+    int y = from.y();
+    const int dx = std::abs(to.x() - x);
+    const int dy = -std::abs(to.y() - y);
+    const int stepX = x < to.x() ? 1 : -1;
+    const int stepY = y < to.y() ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        visit(QPoint(x, y));
+        if (x == to.x() && y == to.y())
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
+
+// The margins of the layouts from `layout` down to the one that holds
+// `widget`, added up; false when `widget` is not in them.
+bool marginsAround(const QLayout* layout, const QWidget* widget, QSize* margins)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        QSize inner(0, 0);
+        if (item->widget() == widget ||
+            (item->layout() && marginsAround(item->layout(), widget, &inner))) {
+            const QMargins own = layout->contentsMargins();
+            *margins = inner + QSize(own.left() + own.right(), own.top() + own.bottom());
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 FontEditControl::FontEditControl(QWidget* parent)
-    : QWidget(parent),
-      currentGlyph(nullptr),
-      image(std::make_unique<QPixmap>()),
-      cursorCell(0, 0),
-      zoomFactor(1.0f)
+    : QWidget(parent), currentGlyph(nullptr), cursorCell(0, 0), zoomFactor(1.0f)
 {
     setMouseTracking(true);
-    // The image is anchored at the top-left corner and the size is fixed.
+    // The picture is anchored at the top-left corner and the size is fixed.
     setAttribute(Qt::WA_StaticContents);
 }
 
@@ -45,7 +95,6 @@ FontEditControl::FontEditControl(QWidget* parent, Glyph* glyph, const boost::sha
     setDocument(ownDocument.get());
     if (glyph)
         currentDocument->setCurrentGlyph(glyph);
-    image->fill(Qt::white);
     recalculateMinimumSize();
     updateImage();
 }
@@ -119,7 +168,7 @@ void FontEditControl::setFont(const boost::shared_ptr<Font>& font)
         first = currentFont->glyphs.begin()->second;
     setGlyph(first);
     if (!currentFont)
-        image = std::make_unique<QPixmap>();
+        update();
     if (replacing)
         emit undoAvailable(currentDocument->undoStack()->canUndo());
 }
@@ -139,7 +188,12 @@ void FontEditControl::showGlyph(Glyph* glyph)
         currentDocument->endStroke();
         stroke = 0;
     }
+    if (glyph != currentGlyph)
+        dragging = false;
     currentGlyph = glyph;
+    // Every pixel of a glyph's picture is painted; without one the parent's
+    // background shows.
+    setAttribute(Qt::WA_OpaquePaintEvent, glyph != nullptr);
     recalculateMinimumSize();
     updateImage();
     update();
@@ -188,10 +242,11 @@ void FontEditControl::glyphChanged(Glyph* glyph)
 {
     if (glyph != currentGlyph || !currentGlyph)
         return;
-    recalculateMinimumSize();
-    updateImage();
+    // The canvas's own pixel edits repaint just their cells.
     if (editing)
         return;
+    recalculateMinimumSize();
+    updateImage();
     // Changed from outside the canvas: an undo, a redo, a window command.
     emit imageChanged(currentGlyph);
     announceMetrics();
@@ -313,13 +368,6 @@ void FontEditControl::updateImage()
 {
     if (!currentFont)
         return;
-    if (!currentGlyph) {
-        image = std::make_unique<QPixmap>();
-        update();
-        return;
-    }
-    ImageFactory factory(currentFont, unsigned(BaseCellSize * zoomFactor));
-    image.reset(factory.createEditorImage(currentGlyph->code, cursorCell));
     update();
 }
 
@@ -336,50 +384,77 @@ void FontEditControl::recalculateMinimumSize()
     setFixedSize(size);
 }
 
-bool FontEditControl::cellAt(const QPointF& position, QPoint* cell) const
+int FontEditControl::cellSize() const
 {
-    if (!currentGlyph)
-        return false;
+    return int(BaseCellSize * double(zoomFactor));
+}
+
+QPoint FontEditControl::rawCellAt(const QPointF& position) const
+{
     // Truncation toward zero: up to one cell left of or above the widget
     // still maps to column or row 0.
     const double column = std::trunc(position.x() / BaseCellSize / double(zoomFactor));
     const double row = std::trunc(position.y() / BaseCellSize / double(zoomFactor));
-    const bool inside = column >= 0.0 && column < double(currentGlyph->size.width()) &&
-        row >= 0.0 && row < double(currentGlyph->size.height());
+    return QPoint(int(std::clamp(column, -FarthestCell, FarthestCell)),
+                  int(std::clamp(row, -FarthestCell, FarthestCell)));
+}
+
+bool FontEditControl::cellAt(const QPointF& position, QPoint* cell) const
+{
+    if (!currentGlyph)
+        return false;
+    const QPoint raw = rawCellAt(position);
+    const bool inside = raw.x() >= 0 && raw.x() < currentGlyph->size.width() && raw.y() >= 0 &&
+        raw.y() < currentGlyph->size.height();
     if (!inside)
         return false;
-    *cell = QPoint(int(column), int(row));
+    *cell = raw;
     return true;
 }
 
-bool FontEditControl::paintAt(QMouseEvent* event)
+void FontEditControl::updateCell(const QPoint& cell)
+{
+    const int s = cellSize();
+    update(QRect(cell.x() * s, cell.y() * s, s + 1, s + 1));
+}
+
+bool FontEditControl::paintLine(const QPoint& from, const QPoint& to, Qt::MouseButtons buttons)
 {
     if (!isEditable())
         return false;
-    QPoint cell;
-    if (!cellAt(event->position(), &cell))
+    // The buttons held, not the one that caused the event: left wins.
+    unsigned int value = 0;
+    if (buttons & Qt::LeftButton)
+        value = 1;
+    else if (!(buttons & Qt::RightButton))
         return false;
 
-    const unsigned int x = unsigned(cell.x());
-    const unsigned int y = unsigned(cell.y());
-    // The buttons held, not the one that caused the event: left wins.
-    const Qt::MouseButtons buttons = event->buttons();
-    unsigned int value = 0;
-    if (buttons & Qt::LeftButton) {
-        if (currentGlyph->isBitSet(x, y))
-            return false;
-        value = 1;
-    } else if (buttons & Qt::RightButton) {
-        if (!currentGlyph->isBitSet(x, y))
-            return false;
-    } else {
+    const int width = currentGlyph->size.width();
+    const int height = currentGlyph->size.height();
+    // Both ends on the same side beyond the glyph: nothing of it is crossed.
+    if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) ||
+        (from.x() >= width && to.x() >= width) || (from.y() >= height && to.y() >= height))
         return false;
-    }
+
+    std::vector<QPoint> cells;
+    walkLine(from, to, [&](const QPoint& cell) {
+        if (cell == from && from != to)
+            return; // done by the event before
+        if (cell.x() < 0 || cell.y() < 0 || cell.x() >= width || cell.y() >= height)
+            return;
+        if (currentGlyph->isBitSet(unsigned(cell.x()), unsigned(cell.y())) != (value == 1))
+            cells.push_back(cell);
+    });
+    if (cells.empty())
+        return false;
+
     if (stroke == 0)
         stroke = currentDocument->beginStroke();
     editing = true;
-    currentDocument->push(new SetBitCommand(cell, currentGlyph, value, stroke));
+    currentDocument->push(new SetBitCommand(cells, currentGlyph, value, stroke));
     editing = false;
+    for (const QPoint& cell : cells)
+        updateCell(cell);
     return true;
 }
 
@@ -387,11 +462,14 @@ void FontEditControl::mousePressEvent(QMouseEvent* event)
 {
     if (!isEditable())
         return;
+    // A drag that starts here draws its line from here, inside the glyph or not.
+    lastDragCell = rawCellAt(event->position());
+    dragging = true;
     QPoint cell;
     if (!cellAt(event->position(), &cell))
         return;
     // A press inside the glyph is always shown, also when no pixel changed.
-    paintAt(event);
+    paintLine(cell, cell, event->buttons());
     emit imageChanged(currentGlyph);
 }
 
@@ -401,22 +479,35 @@ void FontEditControl::mouseMoveEvent(QMouseEvent* event)
         return;
     QPoint cell;
     if (cellAt(event->position(), &cell) && cell != cursorCell) {
+        updateCell(cursorCell);
         cursorCell = cell;
-        updateImage();
+        updateCell(cursorCell);
     }
-    // A drag over pixels already as the button wants them changes nothing
-    // and says nothing.
-    if (event->buttons() != Qt::NoButton && paintAt(event))
+    if (event->buttons() == Qt::NoButton) {
+        dragging = false;
+        return;
+    }
+    // Every cell between this position and the last one, however fast the
+    // pointer went. A drag over pixels already as the button wants them
+    // changes nothing and says nothing.
+    const QPoint to = rawCellAt(event->position());
+    const QPoint from = dragging ? lastDragCell : to;
+    lastDragCell = to;
+    dragging = true;
+    if (paintLine(from, to, event->buttons()))
         emit imageChanged(currentGlyph);
 }
 
 void FontEditControl::mouseReleaseEvent(QMouseEvent* event)
 {
     // The stroke ends with the last button let go.
-    if (event->buttons() == Qt::NoButton && stroke != 0) {
-        if (currentDocument)
-            currentDocument->endStroke();
-        stroke = 0;
+    if (event->buttons() == Qt::NoButton) {
+        dragging = false;
+        if (stroke != 0) {
+            if (currentDocument)
+                currentDocument->endStroke();
+            stroke = 0;
+        }
     }
 }
 
@@ -424,25 +515,155 @@ void FontEditControl::wheelEvent(QWheelEvent* event)
 {
     const QPoint angle = event->angleDelta();
     const int delta = angle.y() != 0 ? angle.y() : angle.x();
-    float zoom = zoomFactor;
-    if (delta > 0)
-        zoom = std::min(zoomFactor + ZoomStep, MaximumZoom);
-    else if (delta < 0 && zoomFactor > MinimumZoom)
-        zoom = std::max(zoomFactor - ZoomStep, MinimumZoom);
     // Zooming must not scroll the enclosing scroll area as well.
     event->accept();
+    if (delta > 0)
+        zoomTo(zoomFactor + ZoomStep, event->position());
+    else if (delta < 0)
+        zoomTo(zoomFactor - ZoomStep, event->position());
+}
+
+void FontEditControl::zoomIn()
+{
+    zoomTo(zoomFactor + ZoomStep, visibleCentre());
+}
+
+void FontEditControl::zoomOut()
+{
+    zoomTo(zoomFactor - ZoomStep, visibleCentre());
+}
+
+QScrollArea* FontEditControl::enclosingScrollArea() const
+{
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(widget);
+        if (area && area->widget() &&
+            (area->widget() == this || area->widget()->isAncestorOf(this)))
+            return area;
+    }
+    return nullptr;
+}
+
+QPointF FontEditControl::visibleCentre() const
+{
+    QRect visible = rect();
+    if (QScrollArea* area = enclosingScrollArea()) {
+        const QWidget* viewport = area->viewport();
+        const QRect shown(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        if (shown.intersects(visible))
+            visible &= shown;
+    }
+    return QRectF(visible).center();
+}
+
+void FontEditControl::zoomTo(float zoom, const QPointF& anchor)
+{
+    zoom = std::clamp(zoom, MinimumZoom, MaximumZoom);
+    // An explicit zoom replaces a fit still waiting for the window.
+    if (pendingFitViewport) {
+        pendingFitViewport->removeEventFilter(this);
+        pendingFitViewport.clear();
+    }
     if (zoom == zoomFactor)
         return;
+
+    QScrollArea* area = enclosingScrollArea();
+    const bool anchored = area && currentGlyph && area->isVisible();
+    QPointF glyphPoint;
+    QPointF inViewport;
+    if (anchored) {
+        const double s = cellSize();
+        glyphPoint = anchor / s;
+        inViewport = mapTo(area->viewport(), anchor);
+    }
+
     zoomFactor = zoom;
     recalculateMinimumSize();
     updateImage();
+
+    if (anchored) {
+        // The scroll area takes the new size now, not at the next turn of the
+        // event loop, so the scroll bars can be set for it.
+        QWidget* contents = area->widget();
+        if (contents != this && contents->layout())
+            contents->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        // Where the glyph point is to be: as near its old place as rounding
+        // allows, yet inside the cell it was in.
+        const double s = cellSize();
+        const QPointF cell(std::floor(glyphPoint.x()), std::floor(glyphPoint.y()));
+        const QPointF target(
+            std::clamp(glyphPoint.x() * s, cell.x() * s + 0.5, cell.x() * s + s - 1),
+            std::clamp(glyphPoint.y() * s, cell.y() * s + 0.5, cell.y() * s + s - 1));
+        const QPointF offset = mapTo(area->viewport(), target) - inViewport;
+        QScrollBar* horizontal = area->horizontalScrollBar();
+        QScrollBar* vertical = area->verticalScrollBar();
+        horizontal->setValue(horizontal->value() + qRound(offset.x()));
+        vertical->setValue(vertical->value() + qRound(offset.y()));
+    }
+    emit zoomChanged(zoomFactor);
+}
+
+void FontEditControl::fitToView()
+{
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !currentFont || currentFont->glyphs.empty())
+        return;
+    QWidget* viewport = area->viewport();
+    if (!viewport->isVisible()) {
+        // Sizes mean nothing before the window is shown: fit when it is.
+        if (pendingFitViewport != viewport) {
+            if (pendingFitViewport)
+                pendingFitViewport->removeEventFilter(this);
+            pendingFitViewport = viewport;
+            viewport->installEventFilter(this);
+        }
+        return;
+    }
+
+    int width = 0;
+    int height = 0;
+    for (const auto& entry : currentFont->glyphs) {
+        width = std::max(width, entry.second->size.width());
+        height = std::max(height, entry.second->size.height());
+    }
+    // Less what the scroll area's contents put around the canvas.
+    QSize room = area->maximumViewportSize();
+    QWidget* contents = area->widget();
+    if (contents != this) {
+        QSize margins;
+        if (!contents->layout() || !marginsAround(contents->layout(), this, &margins))
+            margins = (contents->minimumSizeHint() - minimumSize()).expandedTo(QSize(0, 0));
+        room -= margins;
+    }
+
+    float zoom = MinimumZoom;
+    for (float step = MaximumZoom; step > MinimumZoom; step -= ZoomStep) {
+        const float w = 10.0f * float(width) * step + 1.0f;
+        const float h = 10.0f * float(height) * step + 1.0f;
+        if (int(w) <= room.width() && int(h) <= room.height()) {
+            zoom = step;
+            break;
+        }
+    }
+    zoomTo(zoom, visibleCentre());
+}
+
+bool FontEditControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pendingFitViewport &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+        pendingFitViewport->isVisible())
+        fitToView();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FontEditControl::paintEvent(QPaintEvent* event)
 {
-    if (!currentFont || !image || image->isNull())
+    if (!currentFont || !currentGlyph)
         return;
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    painter.drawPixmap(dirty.topLeft(), *image, dirty);
+    ImageFactory factory(currentFont, unsigned(cellSize()));
+    factory.paintEditorImage(&painter, currentGlyph, cursorCell, event->rect());
 }

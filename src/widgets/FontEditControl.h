@@ -18,14 +18,16 @@ class Font;
 class QListWidgetItem;
 class QMouseEvent;
 class QPaintEvent;
-class QPixmap;
 class QPointF;
+class QScrollArea;
 class QWheelEvent;
 
 // The editing canvas: the document's edited glyph, magnified. The left
-// button paints, the right one erases, the wheel zooms. Every change goes
-// onto the document's undo history as a command; one stroke of the mouse is
-// one step. Given a bare font (setFont) the canvas keeps a document of its own.
+// button paints, the right one erases, the wheel zooms around the pointer.
+// Every change goes onto the document's undo history as a command; one stroke
+// of the mouse is one step. Given a bare font (setFont) the canvas keeps a
+// document of its own. It paints only the cells it is asked to show, so its
+// cost follows the screen, not the glyph's size or the zoom.
 class FontEditControl : public QWidget
 {
     Q_OBJECT
@@ -62,6 +64,8 @@ signals:
     void fieldHeightChanged(int h);
     void baselineChanged(int b);
     void undoAvailable(bool b);
+    // After every change of the zoom factor.
+    void zoomChanged(float zoom);
 
 public slots:
     void setFont(const boost::shared_ptr<Font>& font);
@@ -76,6 +80,13 @@ public slots:
     void shiftGlyphRight();
     void undo();
     void redo();
+    // One step in or out, around the centre of the canvas's visible part.
+    void zoomIn();
+    void zoomOut();
+    // The largest step at which the font's largest glyph fits the enclosing
+    // scroll area without scrolling (0.5 when none does). While that area is
+    // not shown yet, the fit waits for it.
+    void fitToView();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -83,15 +94,29 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateImage();
     void recalculateMinimumSize();
 
     bool isEditable() const { return currentFont && currentGlyph && currentDocument; }
+    int cellSize() const;
+    // The cell a position falls in, also beyond the glyph (truncated toward
+    // zero, as cellAt).
+    QPoint rawCellAt(const QPointF& position) const;
     bool cellAt(const QPointF& position, QPoint* cell) const;
-    // Returns whether a pixel changed.
-    bool paintAt(QMouseEvent* event);
+    void updateCell(const QPoint& cell);
+    // Paints or erases, as the buttons say, the cells of the line from `from`
+    // (excluded) to `to` that lie in the glyph; `from` equal to `to` means
+    // that cell alone. Returns whether a pixel changed.
+    bool paintLine(const QPoint& from, const QPoint& to, Qt::MouseButtons buttons);
+
+    // Zooms to `zoom` keeping the glyph point at `anchor` (canvas
+    // coordinates) where it is in the enclosing scroll area's viewport.
+    void zoomTo(float zoom, const QPointF& anchor);
+    QPointF visibleCentre() const;
+    QScrollArea* enclosingScrollArea() const;
     void pushShift(ShiftDirection direction);
     bool allowedFieldSize(int value, int current) const;
 
@@ -109,11 +134,16 @@ private:
     boost::shared_ptr<Font> currentFont;
     QPointer<FontDocument> currentDocument;
     std::unique_ptr<FontDocument> ownDocument;
-    std::unique_ptr<QPixmap> image;
     QPoint cursorCell;
     float zoomFactor;
     // The stroke the held mouse button paints, 0 when none.
     int stroke = 0;
+    // Where the pointer was at the last press or drag event, in cells, so
+    // that a fast drag paints the whole way.
+    bool dragging = false;
+    QPoint lastDragCell;
+    // A fit asked for before the scroll area was shown.
+    QPointer<QWidget> pendingFitViewport;
     // The glyph's metrics as the spin boxes were last told them.
     QSize shownSize;
     int shownBaseline = -1;

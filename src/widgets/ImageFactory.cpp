@@ -4,6 +4,7 @@
 #include "model/Glyph.h"
 
 #include <QBrush>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPoint>
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,79 @@ public:
         setRenderHint(QPainter::Antialiasing, false);
     }
 };
+
+// The fills that paint many cells at once: a tile of two by two cells with
+// its grid lines and checkerboard, and a tile of one ink cell with its grid
+// lines. Anchored at the image's origin they continue the grid, so a single
+// fill covers any run of cells.
+struct CellTiles
+{
+    QBrush checkerboard;
+    QBrush ink;
+};
+
+QImage cellTile(int s, int cells, const QColor& even, const QColor& odd)
+{
+    QImage tile(cells * s, cells * s, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const QColor& colour = (i + j) % 2 == 0 ? even : odd;
+            for (int y = j * s + 1; y < j * s + s; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
+                std::fill(line + i * s + 1, line + i * s + s, colour.rgb());
+            }
+        }
+    }
+    return tile;
+}
+
+const CellTiles& cellTiles(int s)
+{
+    // Painting is GUI-thread work; a handful of cell sizes are in use at a time.
+    static std::map<int, CellTiles> cache;
+    auto found = cache.find(s);
+    if (found != cache.end())
+        return found->second;
+    if (cache.size() >= 8)
+        cache.clear();
+    const CellTiles tiles {QBrush(cellTile(s, 2, CheckerboardColor, Qt::white)),
+                           QBrush(cellTile(s, 1, Qt::black, Qt::black))};
+    return cache.emplace(s, tiles).first->second;
+}
+
+// The lines are filled rather than stroked: a stroked outline loses pixels
+// at its corners where a repaint clips it, a filled one does not.
+
+// One pixel wide and high rectangles of the outermost ring of `ring`.
+void fillRing(QPainter& painter, const QRect& ring, const QColor& colour)
+{
+    if (ring.isEmpty())
+        return;
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), colour);
+    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), colour);
+    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), colour);
+    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), colour);
+}
+
+// The grid line along the top edge of row `baseline`, up to the closing grid
+// line (which the frame covers).
+void paintBaseline(QPainter& painter, const Glyph* glyph, int s)
+{
+    painter.fillRect(QRect(0, s * int(glyph->baseline), s * glyph->size.width(), 1), Qt::yellow);
+}
+
+// The frame: the outermost ring of pixels of the image.
+void paintBorder(QPainter& painter, const QSize& imageSize)
+{
+    fillRing(painter, QRect(QPoint(0, 0), imageSize), Qt::red);
+}
+
+// The outermost ring of the cursor cell's interior, just inside its grid lines.
+void paintCursor(QPainter& painter, const QPoint& cursor, int s)
+{
+    fillRing(painter, QRect(cursor.x() * s + 1, cursor.y() * s + 1, s - 1, s - 1), Qt::blue);
+}
 
 } // namespace
 
@@ -68,11 +143,60 @@ QPixmap* ImageFactory::createEditorImage(unsigned char code, const QPoint& curso
     const Glyph* glyph = glyphFor(code);
     if (!glyph)
         return new QPixmap();
-    std::unique_ptr<QPixmap> pixmap = createGlyphPixmap(glyph);
-    drawBaseline(pixmap.get(), glyph);
-    drawBorder(pixmap.get());
-    drawCursor(pixmap.get(), cursor);
+    const int s = int(cellSize);
+    auto pixmap =
+        std::make_unique<QPixmap>(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
+    CellPainter painter(pixmap.get());
+    paintEditorImage(&painter, glyph, cursor, pixmap->rect());
+    painter.end();
     return pixmap.release();
+}
+
+void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
+                                    const QRect& exposed) const
+{
+    const int s = int(cellSize);
+    if (!glyph || s < 2)
+        return;
+    const int w = glyph->size.width();
+    const int h = glyph->size.height();
+    const QRect image(0, 0, w * s + 1, h * s + 1);
+    const QRect area = exposed & image;
+    if (area.isEmpty())
+        return;
+
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const CellTiles& tiles = cellTiles(s);
+    // White background, grid and checkerboard in one fill.
+    painter->fillRect(area, tiles.checkerboard);
+
+    // Ink, one fill per run of set pixels in a row; the tile keeps the grid
+    // lines between them white.
+    const int firstColumn = area.left() / s;
+    const int lastColumn = std::min(w - 1, area.right() / s);
+    const int firstRow = area.top() / s;
+    const int lastRow = std::min(h - 1, area.bottom() / s);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        int x = firstColumn;
+        while (x <= lastColumn) {
+            if (glyph->field[x][y] != 1) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < lastColumn && glyph->field[end + 1][y] == 1)
+                ++end;
+            painter->fillRect(QRect(x * s + 1, y * s + 1, (end - x + 1) * s - 1, s - 1), tiles.ink);
+            x = end + 1;
+        }
+    }
+
+    // Lines of the whole image: the painter clips them to what is exposed.
+    paintBaseline(*painter, glyph, s);
+    paintBorder(*painter, image.size());
+    // A cursor beyond the glyph (it shrank under it) lies beyond the image.
+    if (cursor.x() >= 0 && cursor.x() < w && cursor.y() >= 0 && cursor.y() < h)
+        paintCursor(*painter, cursor, s);
 }
 
 QPixmap* ImageFactory::createFontPreviewImage(const QString& text)
@@ -158,31 +282,18 @@ void ImageFactory::drawGlyph(QPixmap* pixmap, const Glyph* glyph)
 
 void ImageFactory::drawBaseline(QPixmap* pixmap, const Glyph* glyph)
 {
-    const int s = int(cellSize);
-    const int y = s * int(glyph->baseline);
     CellPainter painter(pixmap);
-    painter.setPen(Qt::yellow);
-    painter.drawLine(0, y, s * glyph->size.width() - 1, y);
+    paintBaseline(painter, glyph, int(cellSize));
 }
 
 void ImageFactory::drawBorder(QPixmap* pixmap)
 {
     CellPainter painter(pixmap);
-    painter.setPen(Qt::red);
-    const QRect ring(0, 0, pixmap->width() - 1, pixmap->height() - 1);
-    // A 1 x 1 image (a 0 x 0 glyph) makes an empty rectangle, which Qt does
-    // not stroke at all; its ring is the single pixel.
-    if (ring.width() == 0 && ring.height() == 0)
-        painter.drawPoint(0, 0);
-    else
-        painter.drawRect(ring);
+    paintBorder(painter, pixmap->size());
 }
 
 void ImageFactory::drawCursor(QPixmap* pixmap, const QPoint& cursor)
 {
-    const int s = int(cellSize);
     CellPainter painter(pixmap);
-    painter.setPen(Qt::blue);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(cursor.x() * s + 1, cursor.y() * s + 1, s - 2, s - 2));
+    paintCursor(painter, cursor, int(cellSize));
 }

@@ -6,8 +6,10 @@
 
 class Font;
 class Glyph;
+class QPainter;
 class QPixmap;
 class QPoint;
+class QRect;
 class QString;
 
 // Renders glyphs and text of a font into pixmaps. Each glyph pixel becomes a
@@ -27,6 +29,13 @@ public:
     void drawBaseline(QPixmap* pixmap, const Glyph* glyph);
     void drawBorder(QPixmap* pixmap);
     void drawCursor(QPixmap* pixmap, const QPoint& cursor);
+
+    // The part of the glyph's editor image that lies in `exposed` (image
+    // coordinates), painted with `painter`, whose origin is the image's
+    // top-left corner. The work follows the exposed cells, not the glyph's
+    // size; pixels painted beyond `exposed` are those of the image too.
+    void paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
+                          const QRect& exposed) const;
 
 private:
     const Glyph* glyphFor(unsigned char code) const;

@@ -15,15 +15,27 @@ bool isInside(const Glyph* glyph, const QPoint& position)
 } // namespace
 
 SetBitCommand::SetBitCommand(const QPoint& position, Glyph* glyph, unsigned int value, int stroke)
+    : SetBitCommand(std::vector<QPoint> {position}, glyph, value, stroke)
+{ }
+
+SetBitCommand::SetBitCommand(const std::vector<QPoint>& positions, Glyph* glyph, unsigned int value,
+                             int stroke)
     : GlyphCommand(glyph), stroke(stroke)
 {
-    unsigned int oldState = 0;
-    if (isInside(glyph, position) &&
-        glyph->isBitSet(unsigned(position.x()), unsigned(position.y())))
-        oldState = 1;
-    pixels.push_back({position, value, oldState});
+    pixels.reserve(positions.size());
+    for (const QPoint& position : positions)
+        add(position, value);
     setText(value == 1 ? QCoreApplication::translate("SetBitCommand", "Paint")
                        : QCoreApplication::translate("SetBitCommand", "Erase"));
+}
+
+void SetBitCommand::add(const QPoint& position, unsigned int value)
+{
+    unsigned int oldState = 0;
+    if (isInside(target, position) &&
+        target->isBitSet(unsigned(position.x()), unsigned(position.y())))
+        oldState = 1;
+    pixels.push_back({position, value, oldState});
 }
 
 SetBitCommand::~SetBitCommand() = default;

@@ -17,6 +17,9 @@ public:
     // value 1 sets the pixel, anything else clears it. A stroke serial other
     // than 0 lets the command take in the next pixels of the same stroke.
     SetBitCommand(const QPoint& position, Glyph* glyph, unsigned int value, int stroke = 0);
+    // The same for several pixels at once (a stretch of a stroke); at least one.
+    SetBitCommand(const std::vector<QPoint>& positions, Glyph* glyph, unsigned int value,
+                  int stroke = 0);
     ~SetBitCommand() override;
 
     void undo() override;
@@ -32,6 +35,7 @@ private:
         unsigned int oldState;
     };
 
+    void add(const QPoint& position, unsigned int value);
     void apply(const QPoint& position, unsigned int state);
 
     int stroke;
