@@ -28,11 +28,11 @@ QString filePath(const QString& name);
 // an empty string when it could not be written.
 QString writeFont(const boost::shared_ptr<Font>& font, const QString& name);
 
-// The canvas area of the editor window at its default size, as the scroll
-// area around the canvas shows it.
-constexpr QSize CanvasArea(420, 260);
-// The glyph list's part of the editor window.
-constexpr QSize ListArea(220, 460);
+// The sizes the editor window (807 x 536 with the default font) gives the
+// scroll area around the canvas (a viewport of 416 x 165) and the glyph list
+// (347 x 307), frames included.
+constexpr QSize CanvasArea(420, 169);
+constexpr QSize ListArea(351, 311);
 
 // Centre of a glyph cell of the canvas, at 10 device pixels per cell at zoom 1.
 QPoint cellCentre(const QPoint& cell, double zoom);
