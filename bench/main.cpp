@@ -94,7 +94,7 @@ std::vector<Target> targets()
 int main(int argc, char** argv)
 {
     // Options given on the command line come later and win.
-    std::vector<char*> arguments {argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+    std::vector<char*> arguments {argv[0], const_cast<char*>("--benchmark_repetitions=7"),
                                   const_cast<char*>("--benchmark_enable_random_interleaving=true")};
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int count = int(arguments.size());
