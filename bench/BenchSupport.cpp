@@ -4,6 +4,7 @@
 #include "model/Font.h"
 #include "model/Glyph.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -55,17 +56,30 @@ QPoint cellCentre(const QPoint& cell, double zoom)
     return QPoint(int(cell.x() * size + size / 2), int(cell.y() * size + size / 2));
 }
 
-void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& position, Qt::MouseButton button,
+namespace {
+
+QWidget* eventTarget(QWidget* widget)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        return area->viewport();
+    return widget;
+}
+
+} // namespace
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& position, Qt::MouseButton button,
                Qt::MouseButtons buttons)
 {
+    QWidget* widget = eventTarget(target);
     const QPointF local(position);
     QMouseEvent event(type, local, QPointF(widget->mapTo(widget->window(), position)),
                       QPointF(widget->mapToGlobal(position)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
-void sendWheel(QWidget* widget, int steps)
+void sendWheel(QWidget* target, int steps)
 {
+    QWidget* widget = eventTarget(target);
     const QPointF position(5, 5);
     const int notch = steps > 0 ? 120 : -120;
     for (int i = 0; i < std::abs(steps); ++i) {
@@ -81,15 +95,23 @@ void zoomCanvasTo(QWidget* canvas, double zoom)
     sendWheel(canvas, int(std::lround((zoom - 1.0) / 0.5)));
 }
 
-PaintCounter::PaintCounter(QWidget* widget)
+PaintCounter::PaintCounter(QWidget* widget) : widget(widget)
 {
-    widget->installEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
-bool PaintCounter::eventFilter(QObject*, QEvent* event)
+PaintCounter::~PaintCounter()
 {
-    if (event->type() == QEvent::Paint)
-        ++paints;
+    qApp->removeEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        auto* painted = static_cast<QWidget*>(watched);
+        if (painted == widget || widget->isAncestorOf(painted))
+            ++paints;
+    }
     return false;
 }
 

@@ -37,6 +37,8 @@ constexpr QSize ListArea(351, 311);
 // Centre of a glyph cell of the canvas, at 10 device pixels per cell at zoom 1.
 QPoint cellCentre(const QPoint& cell, double zoom);
 
+// Mouse and wheel events go where a user's would: to the widget, or to its
+// viewport when it scrolls itself.
 void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& position, Qt::MouseButton button,
                Qt::MouseButtons buttons);
 // One notch of the wheel per step, up for positive steps.
@@ -44,17 +46,20 @@ void sendWheel(QWidget* widget, int steps);
 // Zooms the editing canvas from 1.0 to `zoom` (0.5 steps) with wheel notches.
 void zoomCanvasTo(QWidget* canvas, double zoom);
 
-// Counts the paint events a widget receives.
+// Counts the paint events a widget and its descendants receive (a view may
+// paint on a viewport of its own).
 class PaintCounter : public QObject
 {
 public:
     explicit PaintCounter(QWidget* widget);
+    ~PaintCounter() override;
     int count() const { return paints; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* widget;
     int paints = 0;
 };
 

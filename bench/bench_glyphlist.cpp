@@ -37,7 +37,7 @@ void glyphListSetFont(benchmark::State& state)
                                                     makeFont(QSize(50, 50), 1)};
     FontListView list(nullptr);
     list.resize(ListArea);
-    PaintCounter paints(list.viewport());
+    PaintCounter paints(&list);
     list.show();
     processPending();
 
@@ -65,7 +65,7 @@ void glyphListBareQListWidget(benchmark::State& state)
     QListWidget list;
     applyListSettings(list);
     list.resize(ListArea);
-    PaintCounter paints(list.viewport());
+    PaintCounter paints(&list);
     list.show();
     processPending();
 
