@@ -4,13 +4,15 @@
 // and quits. The benchmark measures it from outside (time, peak memory).
 //
 //   pixaro_bench_probe editor       the editor window as the program starts it
-//                                   (default font and plug-in of this build)
+//                                   (identity, default font and plug-in of
+//                                   this build)
 //   pixaro_bench_probe bare         an empty QMainWindow
 //   pixaro_bench_probe zoom FILE    the editor window started on the native
 //                                   font FILE, its canvas zoomed by the wheel
 //                                   from 0.5 to 8 and repainted at each step
 #include "BenchSupport.h"
 
+#include "app/ApplicationIdentity.h"
 #include "app/MainWindow.h"
 #include "widgets/FontEditControl.h"
 
@@ -59,10 +61,12 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<QMainWindow> window;
     if (mode == QLatin1String("editor") && arguments.size() == 1) {
+        ApplicationIdentity::apply();
         window = std::make_unique<MainWindow>();
     } else if (mode == QLatin1String("bare") && arguments.size() == 1) {
         window = std::make_unique<QMainWindow>();
     } else if (mode == QLatin1String("zoom") && arguments.size() == 2) {
+        ApplicationIdentity::apply();
         MainWindow::Paths paths = MainWindow::builtInPaths();
         paths.defaultFont = arguments.at(1);
         window = std::make_unique<MainWindow>(paths);

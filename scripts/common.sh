@@ -9,7 +9,18 @@ PIXARO_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libboost-dev libfreetype-dev
     fonts-dejavu-core
+    xfonts-utils
     libbenchmark-dev
+    # The export tests: headers built for an AVR and run on its simulator,
+    # BDF files through the X font compiler.
+    gcc-avr avr-libc simavr libsimavr-dev xfonts-utils
+    ccache
+    # the icon, rendered at build time
+    librsvg2-bin
+    # desktop files: validators and the MIME database the tests build
+    desktop-file-utils appstream shared-mime-info
+    # the Debian package: library dependencies (dpkg-shlibdeps needs file)
+    dpkg-dev file
 )
 
 # The fuzz targets need clang's libFuzzer and sanitizer runtimes.
@@ -41,7 +52,20 @@ install_packages() {
     fi
 }
 
+# Prints a header that stands out in a long log.
+section() {
+    printf '\n==== %s ====\n' "$*"
+}
+
 build_preset() {
     local preset=$1
+    # Builds of the same sources in different folders (the default build and
+    # the package build) share their compiled objects through ccache. A build
+    # folder keeps the launcher it was first configured with.
+    if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&1; then
+        export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+        export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PIXARO_ROOT}
+        export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+    fi
     (cd "$PIXARO_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$(nproc)")
 }

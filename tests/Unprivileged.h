@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -68,6 +70,38 @@ inline int run(const std::function<int()>& work, const QStringList& handOver = {
         return -2;
     const int code = WEXITSTATUS(status);
     return code == 255 ? -1 : code;
+}
+
+// Runs one test function of this test program (with its data row, if
+// given) in a new process as that same user, and returns the process's exit
+// code: 0 when the function passed, -2 when it crashed or overran the
+// deadline. For tests of whole windows, which a plain fork cannot carry over.
+// Its output goes to `output` when given.
+inline int runTestFunction(const QString& function, const QString& dataTag = QString(),
+                           QString* output = nullptr, int deadlineMs = 60000)
+{
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments({dataTag.isEmpty() ? function : function + QLatin1Char(':') + dataTag});
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (isRoot()) {
+        process.setChildProcessModifier([] {
+            if (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0)
+                _exit(255);
+        });
+    }
+    process.start();
+    const bool finished = process.waitForStarted(deadlineMs) && process.waitForFinished(deadlineMs);
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll());
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(5000);
+        return -2;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return -2;
+    return process.exitCode() == 255 ? -1 : process.exitCode();
 }
 
 } // namespace Unprivileged

@@ -1,8 +1,12 @@
+#include "ExportDialogAnswer.h"
+#include "TestFonts.h"
 #include "model/Font.h"
 #include "plugins/Chipsmith/Chipsmith.h"
 #include "plugins/Chipsmith/ExportInterface.h"
+#include "plugins/Chipsmith/FontWriterInterface.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +16,9 @@
 #include <QLineEdit>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -80,14 +87,25 @@ private slots:
     void defaultPath();
     void exportReportsChosenName_data();
     void exportReportsChosenName();
+    void exportWritesTheChosenFormat_data();
+    void exportWritesTheChosenFormat();
+    void refusedExportLeavesNoFile();
+    void exportCancelledWritesEmptyLine_data();
     void exportCancelledWritesEmptyLine();
+    void writesWithoutDialogs();
+    void linksNoModelCode();
     void deletedInstanceIsRecreated();
 
 private:
     ExportInterface* exporter();
-    // Shows the dialog through exportFont and answers it with fileName, or
-    // cancels it when fileName is empty. Returns what was on std::cerr.
-    std::string runExport(const Font& font, const QString& fileName, DialogSeen& seen);
+    FontWriterInterface* writer();
+    // Runs exportFont with its two dialogs answered: the options dialog set
+    // up by `options` (false: cancel), the save dialog with fileName (empty:
+    // cancel). Returns what was on std::cerr; `reports` gets what the
+    // plug-in reported.
+    std::string runExport(const Font& font, const std::function<bool(QDialog*)>& options,
+                          const QString& fileName, DialogSeen& seen,
+                          QStringList* reports = nullptr);
 
     QPluginLoader loader {QStringLiteral(PIXARO_CHIPSMITH_PATH)};
 };
@@ -117,6 +135,11 @@ ExportInterface* TestChipsmith::exporter()
     return qobject_cast<ExportInterface*>(loader.instance());
 }
 
+FontWriterInterface* TestChipsmith::writer()
+{
+    return qobject_cast<FontWriterInterface*>(loader.instance());
+}
+
 void TestChipsmith::loadsFromBuildTree()
 {
     QVERIFY(QFileInfo(loader.fileName()).fileName() == QStringLiteral("libChipsmith.so"));
@@ -142,6 +165,15 @@ void TestChipsmith::castsByInterfaceIdOnly()
     QCOMPARE(static_cast<ExportInterface*>(instance->qt_metacast("ExportInterface")), byId);
     QCOMPARE(static_cast<ExportInterface*>(instance->qt_metacast(PIXARO_EXPORT_INTERFACE_IID)),
              byId);
+
+    // The second interface, by its own id.
+    auto* second = qobject_cast<FontWriterInterface*>(instance);
+    QVERIFY(second);
+    QCOMPARE(
+        static_cast<FontWriterInterface*>(instance->qt_metacast(PIXARO_FONT_WRITER_INTERFACE_IID)),
+        second);
+    QVERIFY(QStringLiteral(PIXARO_FONT_WRITER_INTERFACE_IID).startsWith("org.pixaro.Pixaro."));
+    QVERIFY(QStringLiteral(PIXARO_FONT_WRITER_INTERFACE_IID).endsWith("/1.0"));
 
     QVERIFY(!qobject_cast<OtherInterface*>(instance));
     QVERIFY(!instance->qt_metacast("org.pixaro.Pixaro.ExportInterface/2.0"));
@@ -174,38 +206,51 @@ void TestChipsmith::defaultPath_data()
 {
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("path");
     QTest::newRow("5x7") << "/home/u"
                          << "5x7"
-                         << "/home/u/5x7.pxro";
-    QTest::newRow("empty name") << "/home/u" << QString() << "/home/u/.pxro";
+                         << "h"
+                         << "/home/u/5x7.h";
+    QTest::newRow("saved font") << "/home/u"
+                                << "5x7.pxro"
+                                << "h"
+                                << "/home/u/5x7.h";
+    QTest::newRow("BDF") << "/home/u"
+                         << "DejaVuSans.ttf"
+                         << "bdf"
+                         << "/home/u/DejaVuSans.bdf";
+    QTest::newRow("empty name") << "/home/u" << QString() << "h"
+                                << "/home/u/Unnamed.h";
     QTest::newRow("blank and umlaut") << "/home/u"
                                       << "Große Schrift"
-                                      << "/home/u/Große Schrift.pxro";
+                                      << "h"
+                                      << "/home/u/Große Schrift.h";
 }
 
 void TestChipsmith::defaultPath()
 {
     QFETCH(QString, home);
     QFETCH(QString, name);
+    QFETCH(QString, extension);
     QFETCH(QString, path);
-    QCOMPARE(Chipsmith::defaultPath(home, name), path);
+    QCOMPARE(Chipsmith::defaultPath(home, name, extension), path);
 }
 
-std::string TestChipsmith::runExport(const Font& font, const QString& fileName, DialogSeen& seen)
+std::string TestChipsmith::runExport(const Font& font, const std::function<bool(QDialog*)>& options,
+                                     const QString& fileName, DialogSeen& seen,
+                                     QStringList* reports)
 {
     ExportInterface* avr = exporter();
-    if (!avr)
+    FontWriterInterface* second = writer();
+    if (!avr || !second)
         return "no exporter";
+    QStringList heard;
+    second->setExportReporter([&heard](bool ok, const QString& message) {
+        heard << (ok ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) + message;
+    });
 
-    // The dialog runs its own event loop; answer it from there once it shows.
-    QTimer answer;
-    answer.setInterval(10);
-    connect(&answer, &QTimer::timeout, this, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        answer.stop();
+    ExportDialogAnswer answer(options, [&](QFileDialog* dialog) {
         seen.shown = true;
         seen.title = dialog->windowTitle();
         seen.modal = dialog->isModal();
@@ -213,78 +258,203 @@ std::string TestChipsmith::runExport(const Font& font, const QString& fileName, 
         seen.acceptMode = dialog->acceptMode();
         seen.nameFilters = dialog->nameFilters();
         seen.startFiles = dialog->selectedFiles();
-        if (fileName.isEmpty()) {
-            dialog->reject();
-        } else {
-            // Typed like a user would: selectFile leaves a focused line edit alone.
-            auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!nameEdit) {
-                dialog->reject();
-                return;
-            }
-            nameEdit->setText(fileName);
-            // QFileDialog::accept is protected; it is reached through QDialog.
-            static_cast<QDialog*>(dialog)->accept();
-        }
+        return fileName;
     });
-    answer.start();
-
     CerrCapture capture;
     avr->exportFont(&font);
-    answer.stop();
+    second->setExportReporter({});
+    if (reports)
+        *reports = heard;
     return capture.text();
 }
+
+namespace {
+
+bool acceptDefaults(QDialog*)
+{
+    return true;
+}
+
+} // namespace
 
 void TestChipsmith::exportReportsChosenName_data()
 {
     QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("suggested");
     QTest::addColumn<QString>("chosen");
     QTest::newRow("5x7") << "5x7"
-                         << "avr-5x7.pxro";
-    QTest::newRow("Latin-1 letters") << "Schrift-ü"
-                                     << "Schrift-ü.pxro";
+                         << "5x7.h"
+                         << "avr-5x7.h";
+    QTest::newRow("Latin-1 letters") << "Schrift-ü.pxro"
+                                     << "Schrift-ü.h"
+                                     << "Schrift-ü.h";
     QTest::newRow("beyond Latin-1") << "Шрифт"
-                                    << "Шрифт 5x7.pxro";
+                                    << "Шрифт.h"
+                                    << "Шрифт 5x7.h";
 }
 
 void TestChipsmith::exportReportsChosenName()
 {
     QFETCH(QString, fontName);
+    QFETCH(QString, suggested);
     QFETCH(QString, chosen);
 
-    Font font;
-    font.setName(fontName);
+    const auto font = TestFonts::drawnNewFont();
+    font->setName(fontName);
     const QString chosenPath = QDir(QDir::homePath()).filePath(chosen);
     DialogSeen seen;
-    const std::string line = runExport(font, chosenPath, seen);
+    QStringList reports;
+    const std::string line = runExport(*font, acceptDefaults, chosenPath, seen, &reports);
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("Save font as..."));
     QVERIFY(seen.modal);
     QVERIFY(!seen.hasParent);
     QCOMPARE(seen.acceptMode, QFileDialog::AcceptSave);
-    QCOMPARE(seen.nameFilters, QStringList {QStringLiteral("Pixaro files (*.pxro)")});
-    QCOMPARE(
-        seen.startFiles,
-        QStringList {QDir::homePath() + QLatin1Char('/') + fontName + QStringLiteral(".pxro")});
+    QCOMPARE(seen.nameFilters.size(), 1);
+    QVERIFY(seen.nameFilters.first().startsWith(QStringLiteral("GFX font header")));
+    QVERIFY(seen.nameFilters.first().endsWith(QStringLiteral("(*.h)")));
+    QCOMPARE(seen.startFiles, QStringList {QDir::homePath() + QLatin1Char('/') + suggested});
 
     // The name as the file system spells it (UTF-8 here), then one line end.
     QCOMPARE(QByteArray::fromStdString(line), chosenPath.toUtf8() + '\n');
-    // Reporting is all it does: nothing is written.
-    QVERIFY(!QFile::exists(chosenPath));
+    QVERIFY(QFile::exists(chosenPath));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().startsWith(QStringLiteral("ok: Exported ") + chosenPath +
+                                        QStringLiteral(": GFX header, 202 glyphs, codes 32-233, ")),
+             qPrintable(reports.first()));
+    QVERIFY(reports.first().endsWith(QStringLiteral(" bytes of flash")));
+    QFile::remove(chosenPath);
+}
+
+void TestChipsmith::exportWritesTheChosenFormat_data()
+{
+    QTest::addColumn<int>("formatIndex");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("pages, codes 65-66, no spacing")
+        << 1 << "font.h" << QByteArray("UnnamedPagesData, 0, 0, 2, 65, 8, 8, 7, 0");
+    QTest::newRow("BDF, extension added") << 2 << "font" << QByteArray("STARTFONT 2.1\n");
+}
+
+void TestChipsmith::exportWritesTheChosenFormat()
+{
+    QFETCH(int, formatIndex);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+
+    const auto font = TestFonts::drawnNewFont();
+    DialogSeen seen;
+    QStringList offered;
+    const auto options = [&](QDialog* dialog) {
+        auto* format = dialog->findChild<QComboBox*>(QStringLiteral("formatBox"));
+        auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("firstCodeBox"));
+        auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("lastCodeBox"));
+        auto* spacing = dialog->findChild<QSpinBox*>(QStringLiteral("spacingBox"));
+        if (!format || !first || !last || !spacing)
+            return false;
+        for (int i = 0; i < format->count(); ++i)
+            offered << format->itemData(i).toString();
+        // Starts at the defaults: from the space to the last code with ink, one column.
+        offered << QString::number(first->value()) << QString::number(last->value())
+                << QString::number(spacing->value());
+        format->setCurrentIndex(formatIndex);
+        last->setValue('B');
+        first->setValue('A');
+        spacing->setValue(0);
+        return true;
+    };
+    const QString path = QDir(QDir::homePath()).filePath(file);
+    const std::string line = runExport(*font, options, path, seen);
+    QCOMPARE(offered, (QStringList {"gfx", "pages", "bdf", "32", "233", "1"}));
+
+    const QString written = formatIndex == 2 ? path + QStringLiteral(".bdf") : path;
+    QCOMPARE(QString::fromStdString(line), written + QLatin1Char('\n'));
+    QFile output(written);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    const QByteArray bytes = output.readAll();
+    QVERIFY2(bytes.contains(content), bytes.constData());
+    output.remove();
+}
+
+void TestChipsmith::refusedExportLeavesNoFile()
+{
+    const auto font = TestFonts::solidFont(50);
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("solid.h"));
+    DialogSeen seen;
+    QStringList reports;
+    const std::string line = runExport(*font, acceptDefaults, path, seen, &reports);
+    QCOMPARE(QString::fromStdString(line), path + QLatin1Char('\n'));
+    QCOMPARE(reports,
+             QStringList {QStringLiteral("failed: Could not export ") + path +
+                          QStringLiteral(": glyph 242 (0xF2) would start at byte 65730 of the "
+                                         "bitmap, beyond the 16-bit offset limit of GFX (65535)")});
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(QDir::homePath()).entryList(QDir::Files), QStringList());
+}
+
+void TestChipsmith::exportCancelledWritesEmptyLine_data()
+{
+    QTest::addColumn<bool>("atOptions");
+    QTest::newRow("options dialog") << true;
+    QTest::newRow("save dialog") << false;
 }
 
 void TestChipsmith::exportCancelledWritesEmptyLine()
 {
-    Font font;
-    font.setName(QStringLiteral("5x7"));
+    QFETCH(bool, atOptions);
+    const auto font = TestFonts::drawnNewFont();
+    font->setName(QStringLiteral("5x7"));
     DialogSeen seen;
-    const std::string line = runExport(font, QString(), seen);
+    QStringList reports;
+    const std::string line = runExport(
+        *font, [atOptions](QDialog*) { return !atOptions; }, QString(), seen, &reports);
 
-    QVERIFY(seen.shown);
-    QCOMPARE(seen.startFiles, QStringList {QDir::homePath() + QStringLiteral("/5x7.pxro")});
+    QCOMPARE(seen.shown, !atOptions);
+    if (!atOptions)
+        QCOMPARE(seen.startFiles, QStringList {QDir::homePath() + QStringLiteral("/5x7.h")});
     QCOMPARE(line, std::string("\n"));
+    QVERIFY(reports.isEmpty());
     QCOMPARE(QDir(QDir::homePath()).entryList(QDir::Files), QStringList());
+}
+
+void TestChipsmith::writesWithoutDialogs()
+{
+    FontWriterInterface* second = writer();
+    QVERIFY(second);
+    QStringList names;
+    for (const ExportFormat& format : second->formats())
+        names << format.name + QLatin1Char('.') + format.extension;
+    QCOMPARE(names, (QStringList {"gfx.h", "pages.h", "bdf.bdf"}));
+
+    const auto font = TestFonts::drawnNewFont();
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("direct.h"));
+    ExportOptions options;
+    options.identifier = QStringLiteral("direct");
+    const ExportResult result = second->writeFont(*font, path, QStringLiteral("gfx"), options);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(QFileInfo(path).size(), result.fileBytes);
+    QVERIFY(result.flashBytes > 0);
+    QFile::remove(path);
+
+    const ExportResult unknown = second->writeFont(*font, path, QStringLiteral("png"), options);
+    QVERIFY(unknown.error.startsWith(QStringLiteral("there is no export format \"png\"")));
+    QVERIFY(!QFile::exists(path));
+}
+
+// The plug-in reads fonts through their declarations: no code of Font or
+// Glyph is in it, and the link left no symbol open.
+void TestChipsmith::linksNoModelCode()
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-C"), loader.fileName()});
+    QVERIFY(nm.waitForFinished(30000));
+    QCOMPARE(nm.exitCode(), 0);
+    const QString symbols = QString::fromLocal8Bit(nm.readAllStandardOutput());
+    QVERIFY(symbols.contains(QStringLiteral("FontExporter::")));
+    static const QRegularExpression model(QStringLiteral("[ :](Font|Glyph)::"));
+    const QRegularExpressionMatch found = model.match(symbols);
+    QVERIFY2(!found.hasMatch(), qPrintable(found.captured(0)));
 }
 
 // Runs last: the library makes a fresh instance once its own one is gone.

@@ -18,10 +18,10 @@ Font makeFont(const std::vector<unsigned char>& codes)
 std::vector<unsigned int> codesOf(const Font& font)
 {
     std::vector<unsigned int> codes;
-    for (const auto& entry : font.glyphs) {
-        codes.push_back(entry.first);
-        Q_ASSERT(entry.second->code == entry.first);
-    }
+    // A glyph filed under another code than its own shows as code 256+, which
+    // no comparison with real codes accepts.
+    for (const auto& entry : font.glyphs)
+        codes.push_back(entry.second->code == entry.first ? entry.first : 256 + entry.first);
     return codes;
 }
 

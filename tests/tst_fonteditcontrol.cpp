@@ -117,14 +117,14 @@ private slots:
     void wheelDoesNotScrollEnclosingArea();
     void press_data();
     void press();
-    void dragIsOneUndoStepPerPixel();
+    void dragIsOneUndoStep();
     void moveWithoutButtonMovesCursorOnly();
     void undoRedoAvailability();
     void fieldWidthLimit();
     void refusedBaselineAnsweredWithOldValue();
     void lowerHeightAnnouncesLowerBaseline();
-    void undoOfShiftRestoringSizeResizesAndAnnounces();
-    void undoAfterGlyphShrankSkipsPixel();
+    void undoOfResizeRestoresAndAnnounces();
+    void undoOfShrinkBringsBackCutPixels();
     void changeGlyphSignalOrder();
     void changeGlyphFromListItem_data();
     void changeGlyphFromListItem();
@@ -330,7 +330,7 @@ void TestFontEditControl::press()
     QCOMPARE(renderedPixel(&control, QPoint(1, 1)), Blue);
 }
 
-void TestFontEditControl::dragIsOneUndoStepPerPixel()
+void TestFontEditControl::dragIsOneUndoStep()
 {
     const auto font = makeFont();
     Glyph* glyph = font->getGlyph(0);
@@ -340,7 +340,7 @@ void TestFontEditControl::dragIsOneUndoStepPerPixel()
     QSignalSpy imageSpy(&control, &FontEditControl::imageChanged);
 
     QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, QPoint(5, 15));
-    dragTo(&control, QPointF(8, 16), Qt::LeftButton); // same cell again
+    dragTo(&control, QPointF(8, 16), Qt::LeftButton); // same cell again: nothing to do
     for (int x = 1; x < 5; ++x)
         dragTo(&control, cellCentre(QPoint(x, 1)), Qt::LeftButton);
     dragTo(&control, QPointF(200, 15), Qt::LeftButton); // off the glyph
@@ -348,31 +348,40 @@ void TestFontEditControl::dragIsOneUndoStepPerPixel()
 
     for (int x = 0; x < 5; ++x)
         QVERIFY(glyph->isBitSet(unsigned(x), 1));
-    QCOMPARE(undoSpy.count(), 5);
-    QCOMPARE(imageSpy.count(), 6); // every move with a button held inside the glyph
+    QVERIFY(undoSpy.count() >= 1);
+    QCOMPARE(undoSpy.last().at(0).toBool(), true);
+    // The press, then every move that changed a pixel.
+    QCOMPARE(imageSpy.count(), 5);
     // The cursor followed the drag.
     QCOMPARE(renderedPixel(&control, QPoint(41, 11)), Blue);
+    QCOMPARE(control.document()->undoStack()->count(), 1);
+    QCOMPARE(control.document()->undoStack()->undoText(), QStringLiteral("Paint"));
 
+    // One undo takes back the whole stroke.
     undoSpy.clear();
-    for (int step = 4; step >= 0; --step) {
-        control.undo();
-        QVERIFY(!glyph->isBitSet(unsigned(step), 1));
-        for (int x = 0; x < step; ++x)
-            QVERIFY(glyph->isBitSet(unsigned(x), 1));
-        QCOMPARE(undoSpy.count(), step == 0 ? 1 : 0);
-    }
+    control.undo();
+    for (int x = 0; x < 5; ++x)
+        QVERIFY(!glyph->isBitSet(unsigned(x), 1));
+    QCOMPARE(undoSpy.count(), 1);
     QCOMPARE(undoSpy.last().at(0).toBool(), false);
 
-    // Right drag erases what a left drag painted.
-    control.redo();
+    // Right drag erases what a left drag painted, as a step of its own.
     control.redo();
     QTest::mousePress(&control, Qt::RightButton, Qt::NoModifier, QPoint(5, 15));
     dragTo(&control, cellCentre(QPoint(1, 1)), Qt::RightButton);
+    QTest::mouseRelease(&control, Qt::RightButton, Qt::NoModifier,
+                        cellCentre(QPoint(1, 1)).toPoint());
     QVERIFY(!glyph->isBitSet(0, 1));
     QVERIFY(!glyph->isBitSet(1, 1));
+    QCOMPARE(control.document()->undoStack()->undoText(), QStringLiteral("Erase"));
     control.undo();
-    QVERIFY(glyph->isBitSet(1, 1));
-    QVERIFY(!glyph->isBitSet(0, 1));
+    for (int x = 0; x < 5; ++x)
+        QVERIFY(glyph->isBitSet(unsigned(x), 1));
+    // The next press starts a new stroke.
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, cellCentre(QPoint(6, 6)).toPoint());
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier,
+                        cellCentre(QPoint(6, 6)).toPoint());
+    QCOMPARE(control.document()->undoStack()->count(), 2);
 }
 
 void TestFontEditControl::moveWithoutButtonMovesCursorOnly()
@@ -405,13 +414,12 @@ void TestFontEditControl::undoRedoAvailability()
 
     control.undo();
     control.redo();
-    control.redo(); // nothing left to redo, but the redone shift can be undone
+    control.redo(); // nothing left to redo: nothing happens
     control.undo();
-    control.undo(); // empty stack
-    QCOMPARE(
-        log.entries,
-        (QStringList {"image 0", "undo true", "image 0", "undo false", "image 0", "undo true",
-                      "image 0", "undo true", "image 0", "undo false", "image 0", "undo false"}));
+    control.undo(); // empty stack: nothing happens
+    QCOMPARE(log.entries,
+             (QStringList {"image 0", "undo true", "image 0", "undo false", "image 0", "undo true",
+                           "image 0", "undo false"}));
 }
 
 void TestFontEditControl::fieldWidthLimit()
@@ -430,7 +438,7 @@ void TestFontEditControl::fieldWidthLimit()
     QVERIFY(!font->changed);
 
     control.setFieldWidth(50);
-    QCOMPARE(log.entries, QStringList {"image 0"});
+    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
     QCOMPARE(glyph->size, QSize(50, 8));
     QVERIFY(font->changed);
     QCOMPARE(control.size(), QSize(501, 81));
@@ -440,8 +448,18 @@ void TestFontEditControl::fieldWidthLimit()
     control.setFieldHeight(51);
     QVERIFY(log.entries.isEmpty());
     control.setFieldHeight(50);
-    QCOMPARE(log.entries, QStringList {"image 0"});
+    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
     QCOMPARE(control.size(), QSize(501, 501));
+
+    // A glyph larger than the limit (from a file) may shrink, never grow.
+    glyph->setSize(QSize(80, 60));
+    control.setGlyph(glyph);
+    control.setFieldWidth(81);
+    QCOMPARE(glyph->size, QSize(80, 60));
+    control.setFieldWidth(79);
+    QCOMPARE(glyph->size, QSize(79, 60));
+    control.undo();
+    QCOMPARE(glyph->size, QSize(80, 60));
 }
 
 void TestFontEditControl::refusedBaselineAnsweredWithOldValue()
@@ -463,7 +481,7 @@ void TestFontEditControl::refusedBaselineAnsweredWithOldValue()
     log.entries.clear();
     control.setBaseline(2);
     QCOMPARE(glyph->baseline, quint32(2));
-    QCOMPARE(log.entries, (QStringList {"baseline 2", "image 0"}));
+    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
     QVERIFY(font->changed);
     // The yellow baseline runs along the top of row 2.
     QCOMPARE(QColor(renderedPixel(&control, QPoint(30, 20))), QColor(Qt::yellow));
@@ -479,17 +497,18 @@ void TestFontEditControl::lowerHeightAnnouncesLowerBaseline()
 
     control.setFieldHeight(5);
     QCOMPARE(glyph->baseline, quint32(5));
-    QCOMPARE(log.entries, (QStringList {"image 0", "baseline 5"}));
+    QCOMPARE(log.entries, (QStringList {"undo true", "image 0", "baseline 5"}));
     QCOMPARE(control.size(), QSize(81, 51));
 
     log.entries.clear();
     control.setFieldHeight(12); // the baseline still fits and stays
     QCOMPARE(glyph->baseline, quint32(5));
-    QCOMPARE(log.entries, QStringList {"image 0"});
+    QCOMPARE(log.entries.filter(QStringLiteral("image")), QStringList {"image 0"});
+    QCOMPARE(log.entries.filter(QStringLiteral("baseline")), QStringList());
     QCOMPARE(control.size(), QSize(81, 121));
 }
 
-void TestFontEditControl::undoOfShiftRestoringSizeResizesAndAnnounces()
+void TestFontEditControl::undoOfResizeRestoresAndAnnounces()
 {
     const auto font = makeFont();
     Glyph* glyph = font->getGlyph(0);
@@ -499,53 +518,59 @@ void TestFontEditControl::undoOfShiftRestoringSizeResizesAndAnnounces()
 
     control.shiftGlyphRight();
     QVERIFY(glyph->isBitSet(7, 0));
-    QVERIFY(!glyph->isBitSet(6, 0));
     control.setFieldWidth(4);
     control.setFieldHeight(3);
     QCOMPARE(control.size(), QSize(41, 31));
 
     SignalLog log(&control);
     control.undo();
+    QCOMPARE(glyph->size, QSize(4, 8));
+    QCOMPARE(log.entries, (QStringList {"image 0", "height 8", "baseline 7", "undo true"}));
+    log.entries.clear();
+    control.undo();
     QCOMPARE(glyph->size, QSize(8, 8));
-    QCOMPARE(log.entries,
-             (QStringList {"image 0", "width 8", "height 8", "baseline 7", "undo false"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "width 8", "undo true"}));
     QCOMPARE(control.size(), QSize(81, 81));
-    // The restored right part is shown, not clipped.
+    // The columns the narrowing cut off are back and shown, not clipped.
     const QImage image = control.grab().toImage();
     QCOMPARE(image.size(), QSize(81, 81));
-    QCOMPARE(image.pixel(cellCentre(QPoint(6, 0)).toPoint()), Black);
+    QCOMPARE(image.pixel(cellCentre(QPoint(7, 0)).toPoint()), Black);
 
-    // Redoing the shift keeps the size: no size signals.
     log.entries.clear();
+    control.undo();
+    QCOMPARE(log.entries, (QStringList {"image 0", "undo false"}));
+    QCOMPARE(renderedPixel(&control, cellCentre(QPoint(6, 0)).toPoint()), Black);
+    // Redo goes forward through the same steps.
     control.redo();
-    QCOMPARE(log.entries, (QStringList {"image 0", "undo true"}));
-    QCOMPARE(renderedPixel(&control, cellCentre(QPoint(7, 0)).toPoint()), Black);
+    control.redo();
+    control.redo();
+    QCOMPARE(glyph->size, QSize(4, 3));
+    QVERIFY(!glyph->isBitSet(0, 0));
 }
 
-void TestFontEditControl::undoAfterGlyphShrankSkipsPixel()
+void TestFontEditControl::undoOfShrinkBringsBackCutPixels()
 {
     const auto font = makeFont();
     Glyph* glyph = font->getGlyph(0);
     FontEditControl control(nullptr);
     control.setFont(font);
 
-    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, cellCentre(QPoint(7, 7)).toPoint());
-    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, cellCentre(QPoint(1, 1)).toPoint());
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, cellCentre(QPoint(7, 7)).toPoint());
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, cellCentre(QPoint(1, 1)).toPoint());
     control.setFieldWidth(4);
-
-    QSignalSpy undoSpy(&control, &FontEditControl::undoAvailable);
-    control.undo();
-    control.undo();
-    QCOMPARE(undoSpy.count(), 1);
-    QVERIFY(!glyph->isBitSet(1, 1));
-    control.redo();
-    control.redo();
-    QVERIFY(glyph->isBitSet(1, 1));
-    QCOMPARE(glyph->size, QSize(4, 8));
-
+    control.setFieldWidth(0);
     control.setFieldWidth(8);
     QVERIFY(!glyph->isBitSet(7, 7));
-    QVERIFY(renderedPixel(&control, cellCentre(QPoint(7, 7)).toPoint()) != Black);
+    QVERIFY(!glyph->isBitSet(1, 1));
+
+    control.undo(); // the three steps of the width were one
+    QVERIFY(glyph->isBitSet(7, 7));
+    QVERIFY(glyph->isBitSet(1, 1));
+    QCOMPARE(renderedPixel(&control, cellCentre(QPoint(7, 7)).toPoint()), Black);
+    control.undo();
+    control.undo();
+    QVERIFY(!glyph->isBitSet(7, 7));
+    QVERIFY(!control.document()->undoStack()->canUndo());
 }
 
 void TestFontEditControl::changeGlyphSignalOrder()
@@ -568,11 +593,13 @@ void TestFontEditControl::changeGlyphSignalOrder()
     QCOMPARE(control.size(), QSize(51, 71));
     QCOMPARE(control.grab().size(), QSize(51, 71));
 
-    // The history went with the previous glyph.
+    // The history stays: undo goes back to the glyph it changed.
     log.entries.clear();
     control.undo();
-    QCOMPARE(log.entries, (QStringList {"image 41", "undo false"}));
-    QVERIFY(font->getGlyph(0)->isBitSet(0, 0));
+    QCOMPARE(log.entries,
+             (QStringList {"image 0", "width 8", "height 8", "baseline 7", "undo false"}));
+    QCOMPARE(control.glyph(), font->getGlyph(0));
+    QVERIFY(!font->getGlyph(0)->isBitSet(0, 0));
 }
 
 void TestFontEditControl::changeGlyphFromListItem_data()
@@ -663,7 +690,7 @@ void TestFontEditControl::setFontClearsUndoOfOldFont()
     log.entries.clear();
     control.undo();
     control.redo();
-    QCOMPARE(log.entries, (QStringList {"image 0", "undo false", "image 0"}));
+    QVERIFY(log.entries.isEmpty());
     QVERIFY(!second->getGlyph(0)->isBitSet(0, 0));
     QVERIFY(!second->changed);
 }

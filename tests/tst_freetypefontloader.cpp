@@ -1,4 +1,6 @@
+#include "GlyphPicture.h"
 #include "io/FreetypeFontLoader.h"
+#include "io/OutlineImportOptions.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 
@@ -16,6 +18,9 @@ namespace {
 
 // Debian's fonts-dejavu-core.
 const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString DejaVuSansMono =
+    QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+const QString DejaVuSerif = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
 
 QString describe(const Glyph& glyph)
 {
@@ -67,6 +72,51 @@ struct FreeTypeFace
     }
 };
 
+// The ink of a one-bit FreeType bitmap, or of a glyph, cut to its bounding
+// box: the same picture wherever the ink lies.
+QString croppedInk(const QList<QPoint>& ink)
+{
+    if (ink.isEmpty())
+        return QString();
+    QRect box(ink.first(), QSize(1, 1));
+    for (const QPoint& point : ink)
+        box |= QRect(point, QSize(1, 1));
+    QString text;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            text += ink.contains(QPoint(x, y)) ? QLatin1Char('#') : QLatin1Char('.');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QList<QPoint> inkOf(const Glyph& glyph)
+{
+    QList<QPoint> ink;
+    for (int y = 0; y < glyph.size.height(); ++y) {
+        for (int x = 0; x < glyph.size.width(); ++x) {
+            if (glyph.isBitSet(x, y))
+                ink.append(QPoint(x, y));
+        }
+    }
+    return ink;
+}
+
+// FreeType's bitmap as points relative to the pen origin on the baseline, y down.
+QList<QPoint> inkOf(const FT_GlyphSlot slot)
+{
+    QList<QPoint> ink;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    for (unsigned int y = 0; y < bitmap.rows; ++y) {
+        const unsigned char* row = bitmap.buffer + int(y) * bitmap.pitch;
+        for (unsigned int x = 0; x < bitmap.width; ++x) {
+            if (row[x / 8] & (0x80 >> (x % 8)))
+                ink.append(QPoint(slot->bitmap_left + int(x), int(y) - slot->bitmap_top));
+        }
+    }
+    return ink;
+}
+
 } // namespace
 
 class TestFreetypeFontLoader : public QObject
@@ -90,6 +140,13 @@ private slots:
 
     void glyphFromBitmap_data();
     void glyphFromBitmap();
+
+    void keepsMetricsAndEveryPixel_data();
+    void keepsMetricsAndEveryPixel();
+    void codeRange_data();
+    void codeRange();
+    void refusedOptions_data();
+    void refusedOptions();
 
 private:
     boost::shared_ptr<Font> dejaVu;
@@ -176,12 +233,20 @@ void TestFreetypeFontLoader::matchesFreetypeRendering()
     QCOMPARE(FT_Set_Pixel_Sizes(ft.face, size.width(), size.height()), 0);
 
     QCOMPARE(font->glyphs.size(), std::size_t(256));
+    int unmapped = 0;
     for (unsigned int code = 0; code < 256; ++code) {
         QCOMPARE(FT_Load_Char(ft.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
         const FT_Bitmap& bitmap = ft.face->glyph->bitmap;
         QCOMPARE(bitmap.pixel_mode, FT_PIXEL_MODE_MONO);
         const Glyph* glyph = font->getGlyph(code);
         QVERIFY(glyph);
+        // A code without a character is blank, not the face's missing-glyph box.
+        if (FT_Get_Char_Index(ft.face, code) == 0) {
+            ++unmapped;
+            QCOMPARE(glyph->size, QSize(1, 1));
+            QVERIFY(isBlank(*glyph));
+            continue;
+        }
         if (bitmap.rows == 0 || bitmap.width == 0) {
             QCOMPARE(glyph->size, QSize(1, 1));
             QVERIFY(!glyph->isBitSet(0, 0));
@@ -199,6 +264,8 @@ void TestFreetypeFontLoader::matchesFreetypeRendering()
             }
         }
     }
+    // DejaVu has no characters for the control codes 0-31 and 127-159.
+    QCOMPARE(unmapped, 65);
 }
 
 void TestFreetypeFontLoader::nonAsciiFileName()
@@ -371,6 +438,175 @@ void TestFreetypeFontLoader::glyphFromBitmap()
             QVERIFY2(
                 glyph->isBitSet(x, y) == ink.contains(QPoint(x, y)),
                 qPrintable(QStringLiteral("pixel (%1, %2)\n").arg(x).arg(y) + describe(*glyph)));
+    }
+}
+
+void TestFreetypeFontLoader::keepsMetricsAndEveryPixel_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<bool>("overhangs"); // whether some glyph's ink leaves its cell
+
+    QTest::newRow("mono 12") << DejaVuSansMono << 12 << true;
+    QTest::newRow("mono 16") << DejaVuSansMono << 16 << false;
+    QTest::newRow("sans 16") << DejaVuSans << 16 << true;
+    QTest::newRow("sans 7") << DejaVuSans << 7 << true;
+    QTest::newRow("serif 24") << DejaVuSerif << 24 << true;
+}
+
+// Against FreeType's own rendering: the cell, the ink at its bearings on the
+// common baseline, and never a pixel lost when the ink leaves the cell.
+void TestFreetypeFontLoader::keepsMetricsAndEveryPixel()
+{
+    QFETCH(QString, path);
+    QFETCH(int, pixelHeight);
+    QFETCH(bool, overhangs);
+
+    OutlineImportOptions options;
+    options.pixelHeight = pixelHeight;
+    options.keepMetrics = true;
+    int mappedCodes = -1;
+    const auto font = FreetypeFontLoader().load(path, options, &mappedCodes);
+    QCOMPARE(font->glyphs.size(), std::size_t(256));
+
+    FreeTypeFace ft;
+    QCOMPARE(FT_Init_FreeType(&ft.library), 0);
+    QCOMPARE(FT_New_Face(ft.library, QFile::encodeName(path).constData(), 0, &ft.face), 0);
+    QCOMPARE(FT_Set_Pixel_Sizes(ft.face, 0, pixelHeight), 0);
+    const int ascent = int(ft.face->size->metrics.ascender + 63) >> 6;
+    const int descent = int(-ft.face->size->metrics.descender + 63) >> 6;
+    const QSize line(0, ascent + descent);
+
+    QCOMPARE(FT_Load_Char(ft.face, ' ', FT_LOAD_TARGET_MONO), 0);
+    const QSize blankCell(int(ft.face->glyph->advance.x + 32) >> 6, line.height());
+
+    int mapped = 0;
+    int overhanging = 0;
+    for (unsigned int code = 0; code < 256; ++code) {
+        const Glyph* glyph = font->getGlyph(code);
+        const QString shown = QStringLiteral("code %1, %2 x %3, baseline %4\n")
+                                  .arg(code)
+                                  .arg(glyph->size.width())
+                                  .arg(glyph->size.height())
+                                  .arg(glyph->baseline) +
+            picture(*glyph);
+        if (FT_Get_Char_Index(ft.face, code) == 0) {
+            QVERIFY2(glyph->size == blankCell && inkOf(*glyph).isEmpty(), qPrintable(shown));
+            QCOMPARE(glyph->baseline, quint32(ascent));
+            continue;
+        }
+        ++mapped;
+        QCOMPARE(FT_Load_Char(ft.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+        const int advance = int(ft.face->glyph->advance.x + 32) >> 6;
+        const QList<QPoint> ink = inkOf(ft.face->glyph);
+        QRect box;
+        for (const QPoint& point : ink)
+            box |= QRect(point, QSize(1, 1));
+        const bool inside = box.isEmpty() ||
+            (box.left() >= 0 && box.right() < advance && box.top() >= -ascent &&
+             box.bottom() < descent);
+        if (inside) {
+            QVERIFY2(glyph->size == QSize(advance, line.height()), qPrintable(shown));
+            QCOMPARE(glyph->baseline, quint32(ascent));
+            QList<QPoint> placed;
+            for (const QPoint& point : ink)
+                placed.append(point + QPoint(0, ascent));
+            QVERIFY2(inkOf(*glyph) == placed, qPrintable(shown));
+            continue;
+        }
+        ++overhanging;
+        // Moved or grown, but every pixel is there, the advance is kept when
+        // the ink fits in it, and the ink stays put relative to the baseline.
+        QVERIFY2(croppedInk(inkOf(*glyph)) == croppedInk(ink), qPrintable(shown));
+        QCOMPARE(glyph->size.width(), qMax(advance, box.width()));
+        QVERIFY(glyph->size.height() >= line.height());
+        const QPoint first = inkOf(*glyph).first();
+        QCOMPARE(first.y() - int(glyph->baseline), ink.first().y());
+    }
+    QCOMPARE(mappedCodes, mapped);
+    qInfo("%d of %d glyphs overhang their cell", overhanging, mapped);
+    QCOMPARE(overhanging > 0, overhangs);
+}
+
+void TestFreetypeFontLoader::codeRange_data()
+{
+    QTest::addColumn<bool>("keepMetrics");
+    QTest::addColumn<QSize>("blank");
+    QTest::newRow("ink boxes") << false << QSize(1, 1);
+    QTest::newRow("metrics") << true << QSize(10, 19);
+}
+
+void TestFreetypeFontLoader::codeRange()
+{
+    QFETCH(bool, keepMetrics);
+    QFETCH(QSize, blank);
+
+    OutlineImportOptions options;
+    options.firstCode = 'A';
+    options.lastCode = 'F';
+    options.keepMetrics = keepMetrics;
+    int mappedCodes = -1;
+    QFile file(DejaVuSansMono);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto font = FreetypeFontLoader().load(file.readAll(), options, &mappedCodes);
+    QCOMPARE(mappedCodes, 6);
+    const auto whole = FreetypeFontLoader().load(DejaVuSansMono, [&] {
+        OutlineImportOptions all = options;
+        all.firstCode = 0;
+        all.lastCode = 255;
+        return all;
+    }());
+    for (int code = 0; code < 256; ++code) {
+        const Glyph* glyph = font->getGlyph(code);
+        if (code >= 'A' && code <= 'F') {
+            QCOMPARE(describe(*glyph), describe(*whole->getGlyph(code)));
+        } else {
+            QCOMPARE(glyph->size, blank);
+            QVERIFY(isBlank(*glyph));
+        }
+    }
+}
+
+void TestFreetypeFontLoader::refusedOptions_data()
+{
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<int>("firstCode");
+    QTest::addColumn<int>("lastCode");
+    QTest::addColumn<QString>("error");
+
+    const QString range =
+        QStringLiteral("the codes must run from a first to a last code within 0 to 255");
+    QTest::newRow("height 0") << 0 << 0 << 255
+                              << QStringLiteral("the pixel height must be from 1 to 255");
+    QTest::newRow("height 256") << 256 << 0 << 255
+                                << QStringLiteral("the pixel height must be from 1 to 255");
+    QTest::newRow("range backwards") << 16 << 66 << 65 << range;
+    QTest::newRow("code 256") << 16 << 0 << 256 << range;
+    QTest::newRow("code -1") << 16 << -1 << 255 << range;
+    // DejaVu Sans: ascender 0.928 em, descender 0.236 em.
+    QTest::newRow("cells taller than a glyph")
+        << 230 << 0 << 255
+        << QStringLiteral("230 pixels high, the font's lines are 269 pixels from ascender to "
+                          "descender, more than the 255 a glyph holds");
+}
+
+void TestFreetypeFontLoader::refusedOptions()
+{
+    QFETCH(int, pixelHeight);
+    QFETCH(int, firstCode);
+    QFETCH(int, lastCode);
+    QFETCH(QString, error);
+
+    OutlineImportOptions options;
+    options.pixelHeight = pixelHeight;
+    options.firstCode = firstCode;
+    options.lastCode = lastCode;
+    options.keepMetrics = true;
+    try {
+        FreetypeFontLoader().load(DejaVuSans, options);
+        QFAIL("no exception");
+    } catch (const std::invalid_argument& failure) {
+        QCOMPARE(QString::fromStdString(failure.what()), error);
     }
 }
 

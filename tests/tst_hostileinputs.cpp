@@ -2,6 +2,7 @@
 // its default font, and through Load. Each either loads, or leaves the editor
 // running with the font it had and says in the status bar what failed.
 #include "FileDialogAnswer.h"
+#include "Unprivileged.h"
 #include "app/MainWindow.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,8 +47,7 @@
 namespace {
 
 const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-const QString NewFontLabel =
-    QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> <i>(unsaved)</i> ");
+const QString NewFontLabel = QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> ");
 constexpr qint64 Megabyte = 1024 * 1024;
 
 // The same bytes on every machine: std::mt19937 is fully specified, and each
@@ -167,6 +168,8 @@ private:
 
 void TestHostileInputs::initTestCase()
 {
+    // Settings go to a folder of the tests' own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     // The tests answer Qt's own dialogs; no platform dialog may take over.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(home.isValid());
@@ -302,8 +305,15 @@ void TestHostileInputs::startUpWithDamagedDefaultFont()
         // A name length far beyond the file's 4 kB: refused before any record.
         writeRandomFile(defaultFontPath, 20240601, 4096);
     } else if (kind == QLatin1String("unreadable")) {
-        if (geteuid() == 0)
-            QSKIP("running as root, which reads any file");
+        // Root reads any file: the test runs again as an ordinary user.
+        if (Unprivileged::isRoot()) {
+            QString output;
+            const int failed =
+                Unprivileged::runTestFunction(QStringLiteral("startUpWithDamagedDefaultFont"),
+                                              QStringLiteral("unreadable"), &output);
+            QVERIFY2(failed == 0, qPrintable(output));
+            return;
+        }
         writeFile(defaultFontPath, smallFontBytes(QStringLiteral("5x7")));
         QVERIFY(QFile::setPermissions(defaultFontPath, QFile::WriteOwner));
     }
@@ -338,6 +348,20 @@ void TestHostileInputs::loadDamagedFile_data()
         << QStringLiteral("empty.ttf") << QByteArray() << false;
     QTest::newRow("text named TrueType")
         << QStringLiteral("text.ttf") << QByteArray("hello\n") << false;
+
+    const QByteArray bdfHeader = "STARTFONT 2.1\nFONT t\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\n";
+    const QByteArray glyphA = "STARTCHAR A\nENCODING 65\nDWIDTH 3 0\nBBX 2 2 0 0\nBITMAP\n";
+    QTest::newRow("BDF cut inside a glyph")
+        << QStringLiteral("cut.bdf") << bdfHeader + "CHARS 1\n" + glyphA + "C0\n"
+        << false;
+    QTest::newRow("BDF glyph claiming a million pixels a side") << QStringLiteral("huge.bdf")
+                                                                << bdfHeader +
+            "CHARS 1\nSTARTCHAR A\nENCODING 65\nBBX 1000000 1000000 0 0\nBITMAP\n" +
+            QByteArray(1000, 'F') + "\nENDCHAR\nENDFONT\n" << false;
+    QTest::newRow("BDF whose CHARS claims two billion glyphs")
+        << QStringLiteral("lying.bdf")
+        << bdfHeader + "CHARS 2000000000\n" + glyphA + "C0\n40\nENDCHAR\nENDFONT\n"
+        << true;
 
     QFile dejaVu(DejaVuSans);
     if (dejaVu.open(QIODevice::ReadOnly)) {
@@ -392,14 +416,21 @@ void TestHostileInputs::loadFolder()
 
 void TestHostileInputs::loadUnreadableFile()
 {
-    if (geteuid() == 0)
-        QSKIP("running as root, which reads any file");
+    // Root reads any file: the test runs again as an ordinary user.
+    if (Unprivileged::isRoot()) {
+        QString output;
+        const int failed =
+            Unprivileged::runTestFunction(QStringLiteral("loadUnreadableFile"), QString(), &output);
+        QVERIFY2(failed == 0, qPrintable(output));
+        return;
+    }
     const QString path = home.filePath(QStringLiteral("locked.pxro"));
     writeFile(path, smallFontBytes(QStringLiteral("locked")));
     QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
     makeWindow();
     QVERIFY(!loadThroughDialog(path));
-    qInfo("%s", qPrintable(window->statusBar()->currentMessage()));
+    const QString message = window->statusBar()->currentMessage();
+    QVERIFY2(message.contains(QStringLiteral("Permission denied")), qPrintable(message));
     QFile::remove(path);
 }
 

@@ -1,3 +1,5 @@
+#include "DialogAnswer.h"
+#include "ExportDialogAnswer.h"
 #include "FileDialogAnswer.h"
 #include "app/MainWindow.h"
 #include "io/NativeFontLoader.h"
@@ -16,9 +18,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,12 +35,13 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
 const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-const QString NewFontLabel =
-    QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> <i>(unsaved)</i> ");
+// A new font with no edits has nothing to save.
+const QString NewFontLabel = QStringLiteral("Currently editing: <b>&lt;Unnamed&gt;</b> ");
 
 QString suggestedPath(QFileDialog* dialog)
 {
@@ -87,14 +92,26 @@ private slots:
     void pluginReport_data();
     void pluginReport();
     void previewFollowsTheLineEdit();
+    void exportWritesAndTells();
+    void exportCancelledWritesNothing();
+    void exportRefusedSaysWhy();
+    void exportNeedsAnExporter_data();
+    void exportNeedsAnExporter();
 
 private:
-    MainWindow* makeWindow(const QString& defaultFont = QString());
+    MainWindow* makeWindow(const QString& defaultFont = QString(),
+                           const QString& plugin = QString());
     template<typename T>
     T* child(const char* name = nullptr)
     {
         T* found = name ? window->findChild<T*>(QLatin1String(name)) : window->findChild<T*>();
-        Q_ASSERT(found);
+        if (!found) {
+            // Going on would only crash: fail, and end the test here.
+            QTest::qFail(qPrintable(QStringLiteral("the window has no child %1")
+                                        .arg(QLatin1String(name ? name : "of that class"))),
+                         __FILE__, __LINE__);
+            throw std::runtime_error("missing child");
+        }
         return found;
     }
     QString label(const char* name) { return child<QLabel>(name)->text(); }
@@ -106,6 +123,8 @@ private:
 
 void TestMainWindow::initTestCase()
 {
+    // Settings go to a folder of the tests' own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     // The tests answer Qt's own dialogs; no platform dialog may take over.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(home.isValid());
@@ -124,11 +143,12 @@ void TestMainWindow::cleanup()
     window.reset();
 }
 
-MainWindow* TestMainWindow::makeWindow(const QString& defaultFont)
+MainWindow* TestMainWindow::makeWindow(const QString& defaultFont, const QString& plugin)
 {
     MainWindow::Paths paths;
     paths.defaultFont = defaultFont.isEmpty() ? defaultFontPath : defaultFont;
-    paths.plugin = home.filePath(QStringLiteral("no-plugin/libChipsmith.so"));
+    paths.plugin =
+        plugin.isEmpty() ? home.filePath(QStringLiteral("no-plugin/libChipsmith.so")) : plugin;
     window = std::make_unique<MainWindow>(paths);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -206,7 +226,7 @@ void TestMainWindow::newFont()
     const auto font = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
     QVERIFY(font);
     QCOMPARE(font->name, QStringLiteral("&lt;Unnamed&gt;"));
-    QVERIFY(font->changed);
+    QVERIFY(!font->changed);
     QCOMPARE(font->glyphs.size(), size_t(256));
     for (const auto& [code, glyph] : font->glyphs) {
         QCOMPARE(glyph->size, QSize(8, 8));
@@ -222,13 +242,16 @@ void TestMainWindow::startUpWithDefaultFont()
 {
     QVERIFY(NativeFontSaver().save(smallFont(QStringLiteral("5x7")), defaultFontPath));
     makeWindow();
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>5x7</b> <i>(unsaved)</i> "));
+    // The default font just opened is not unsaved.
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>5x7</b> "));
     QVERIFY(label("glyphLabel").contains(QStringLiteral("Dec: <b>0</b>")));
     QCOMPARE(child<FontListView>()->count(), 256);
     QCOMPARE(child<FontEditControl>()->size(), QSize(51, 71));
     QVERIFY(window->statusBar()->currentMessage().isEmpty());
-    // The spin boxes keep the form's values until a glyph is picked.
-    QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 8);
+    // The spin boxes show the glyph on the canvas.
+    QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), 5);
+    QCOMPARE(child<QSpinBox>("heightSpinBox")->value(), 7);
+    QCOMPARE(child<QSpinBox>("baselineSpinBox")->value(), 6);
 }
 
 void TestMainWindow::startUpWithoutDefaultFont()
@@ -260,7 +283,7 @@ void TestMainWindow::longStoredNameKeepsTheWindowSmall()
     QVERIFY2(window->width() < 2000, qPrintable(QString::number(window->width())));
     QCOMPARE(label("fontLabel"),
              QStringLiteral("Currently editing: <b>") + QString(255, QLatin1Char('W')) +
-                 QChar(0x2026) + QStringLiteral("</b> <i>(unsaved)</i> "));
+                 QChar(0x2026) + QStringLiteral("</b> "));
 }
 
 void TestMainWindow::doubleClickPicksGlyph()
@@ -295,19 +318,38 @@ void TestMainWindow::undoActionState()
 {
     makeWindow();
     auto* undo = child<QAction>("actionUndo");
-    QVERIFY(undo->isEnabled()); // nothing to undo yet, but the action starts enabled
+    auto* redo = child<QAction>("actionRedo");
+    QVERIFY(!undo->isEnabled()); // nothing to undo yet
+    QVERIFY(!redo->isEnabled());
 
     auto* canvas = child<FontEditControl>();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo Paint"));
+    QVERIFY(!redo->isEnabled());
     undo->trigger();
     QVERIFY(!undo->isEnabled());
-    child<QAction>("actionRedo")->trigger();
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo Paint"));
+    redo->trigger();
     QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
 
-    // A new font takes the old font's history with it.
+    // Choosing another glyph keeps the history.
+    child<FontListView>()->setCurrentRow(65);
+    canvas->changeGlyph(child<FontListView>()->item(65));
+    QVERIFY(undo->isEnabled());
+    // Undo and Redo are in the Edit menu too.
+    QVERIFY(child<QMenu>("menu_Edit")->actions().contains(undo));
+    QVERIFY(child<QMenu>("menu_Edit")->actions().contains(redo));
+
+    // A new font takes the old font's history with it (its changes are discarded).
+    DialogAnswer<QMessageBox> discard(
+        [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
     window->doNew();
+    QVERIFY(discard.answered);
     QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
 }
 
 void TestMainWindow::saveSuggestion_data()
@@ -319,7 +361,7 @@ void TestMainWindow::saveSuggestion_data()
                               << QStringLiteral("/home/u/Unnamed.pxro");
     QTest::newRow("saved before") << QStringLiteral("5x7.pxro")
                                   << QStringLiteral("/home/u/5x7.pxro");
-    QTest::newRow("no extension") << QStringLiteral("5x7") << QStringLiteral("/home/u/5x7");
+    QTest::newRow("no extension") << QStringLiteral("5x7") << QStringLiteral("/home/u/5x7.pxro");
     QTest::newRow("imported") << QStringLiteral("DejaVuSans.ttf")
                               << QStringLiteral("/home/u/DejaVuSans.pxro");
     QTest::newRow("upper case") << QStringLiteral("LCD.PXRO") << QStringLiteral("/home/u/LCD.PXRO");
@@ -342,38 +384,42 @@ void TestMainWindow::saveAndLoadRoundTrip()
                       QPoint(25, 35)); // pixel (2, 3) of glyph 0
 
     QString offered;
-    const QString path = home.filePath(QStringLiteral("mine"));
+    const QString typed = home.filePath(QStringLiteral("mine"));
+    const QString path = typed + QStringLiteral(".pxro");
     {
         FileDialogAnswer answer([&](QFileDialog* dialog) {
             offered = suggestedPath(dialog);
-            return path;
+            return typed;
         });
         window->doSave();
         QVERIFY(answer.answered);
     }
     QCOMPARE(offered, home.filePath(QStringLiteral("Unnamed.pxro")));
-    QVERIFY(QFile::exists(path)); // saved under the exact name typed, no extension added
+    // A name typed without extension gets .pxro, so that Open lists it.
+    QVERIFY(!QFile::exists(typed));
+    QVERIFY(QFile::exists(path));
     QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Saved")));
 
     const auto saved = NativeFontLoader().load(path);
     QVERIFY(saved);
-    QCOMPARE(saved->name, QStringLiteral("mine"));
+    QCOMPARE(saved->name, QStringLiteral("mine.pxro"));
     QVERIFY(saved->getGlyph(0)->isBitSet(2, 3));
 
-    // Save again: the dialog now offers the saved name.
+    // Save as... always asks, and offers the saved name where it was saved.
     {
         FileDialogAnswer answer([&](QFileDialog* dialog) {
             offered = suggestedPath(dialog);
             return QString();
         });
-        window->doSave();
+        window->doSaveAs();
+        QVERIFY(answer.answered);
     }
-    QCOMPARE(offered, home.filePath(QStringLiteral("mine")));
+    QCOMPARE(offered, path);
 
     // Load a native file through the window; its name follows the file.
     const QString other = home.filePath(QStringLiteral("other.PXRO"));
     QVERIFY(NativeFontSaver().save(smallFont(QStringLiteral("stored")), other));
-    window->doNew();
+    window->doNew(); // nothing unsaved: no question
     QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
     {
         FileDialogAnswer answer([&](QFileDialog*) { return other; });
@@ -403,12 +449,15 @@ void TestMainWindow::loadTrueType()
     QVERIFY(!loaded->changed);
     QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSans.ttf</b> "));
 
+    // An imported font has no Pixaro file yet: Save asks, away from the
+    // system's font folder.
     QString offered;
     FileDialogAnswer save([&](QFileDialog* dialog) {
         offered = suggestedPath(dialog);
         return QString();
     });
     window->doSave();
+    QVERIFY(save.answered);
     QCOMPARE(offered, home.filePath(QStringLiteral("DejaVuSans.pxro")));
 }
 
@@ -503,7 +552,6 @@ void TestMainWindow::unconnectedControlsDoNothing()
     child<QComboBox>("comboBox")->setCurrentIndex(3);
     child<QPushButton>("applyButton")->click();
     child<QPushButton>("revertButton")->click();
-    child<QAction>("actionImport")->trigger();
     child<QAction>("actionExport")->trigger();
     child<QAction>("actionAbout")->trigger();
     QCOMPARE(announced.count(), 0);
@@ -530,14 +578,15 @@ void TestMainWindow::formContents()
 {
     makeWindow();
     QCOMPARE(window->objectName(), QStringLiteral("MainWindowClass"));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Pixaro"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("<Unnamed>[*] - Pixaro"));
+    QVERIFY(!window->isWindowModified());
 
     const struct
     {
         const char* name;
         int minimum, maximum, value;
     } spinBoxes[] = {
-        {"baselineSpinBox", 0, 99, 7}, {"widthSpinBox", 0, 50, 8}, {"heightSpinBox", 0, 50, 8}};
+        {"baselineSpinBox", 0, 255, 7}, {"widthSpinBox", 0, 255, 8}, {"heightSpinBox", 0, 255, 8}};
     for (const auto& expected : spinBoxes) {
         const auto* spinBox = child<QSpinBox>(expected.name);
         QCOMPARE(spinBox->minimum(), expected.minimum);
@@ -578,7 +627,7 @@ void TestMainWindow::formContents()
         const char* action;
         const char* shortcut;
     } shortcuts[] = {{"actionNew", ""},          {"actionOpen", "Ctrl+O"},
-                     {"actionSave", "Ctrl+S"},   {"actionSave_as", ""},
+                     {"actionSave", "Ctrl+S"},   {"actionSave_as", "Ctrl+Shift+S"},
                      {"actionImport", "Ctrl+I"}, {"actionExport", "Ctrl+E"},
                      {"actionQuit", "Ctrl+Q"},   {"actionAbout", ""}};
     for (const auto& expected : shortcuts)
@@ -633,6 +682,114 @@ void TestMainWindow::pluginReport()
 
     QCOMPARE(QString::fromStdString(captured.str()), report);
     QCOMPARE(child<FontListView>()->count(), 256); // the editor runs on either way
+}
+
+void TestMainWindow::exportWritesAndTells()
+{
+    makeWindow(QString(), QStringLiteral(PIXARO_CHIPSMITH_PATH));
+    auto* exportAction = child<QAction>("actionExport");
+    QVERIFY(exportAction->isEnabled());
+    // A pixel drawn in the canvas reaches the export: glyph 0 is then the last with ink.
+    QTest::mouseClick(child<FontEditControl>(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 35));
+    const QString fontLabel = label("fontLabel");
+
+    QString offered;
+    const QString path = home.filePath(QStringLiteral("exported.h"));
+    ExportDialogAnswer answer(
+        [](QDialog* dialog) {
+            // Glyph 0 lies before the space: the range is chosen by hand.
+            auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("firstCodeBox"));
+            auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("lastCodeBox"));
+            if (!first || !last)
+                return false;
+            first->setValue(0);
+            last->setValue(65);
+            return true;
+        },
+        [&](QFileDialog* dialog) {
+            offered = suggestedPath(dialog);
+            return path;
+        });
+    exportAction->trigger();
+    QVERIFY(answer.fileShown);
+
+    QCOMPARE(offered, home.filePath(QStringLiteral("Unnamed.h")));
+    QVERIFY(QFile::exists(path));
+    QFile header(path);
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    QVERIFY(header.readAll().contains("0x00, 0x41, 9"));
+    const QString message = window->statusBar()->currentMessage();
+    QVERIFY2(message.startsWith(
+                 QStringLiteral("Exported %1: GFX header, 66 glyphs, codes 0-65, ").arg(path)),
+             qPrintable(message));
+    QVERIFY(message.endsWith(QStringLiteral(" bytes of flash")));
+    // Exporting is not saving: the font keeps its unsaved mark.
+    QCOMPARE(label("fontLabel"), fontLabel);
+    header.remove();
+}
+
+void TestMainWindow::exportCancelledWritesNothing()
+{
+    makeWindow(QString(), QStringLiteral(PIXARO_CHIPSMITH_PATH));
+    const QStringList files = QDir(home.path()).entryList(QDir::Files);
+    for (bool atOptions : {true, false}) {
+        ExportDialogAnswer answer([atOptions](QDialog*) { return !atOptions; },
+                                  [](QFileDialog*) { return QString(); });
+        child<QAction>("actionExport")->trigger();
+        QVERIFY(answer.optionsShown);
+        QCOMPARE(answer.fileShown, !atOptions);
+    }
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), files);
+}
+
+void TestMainWindow::exportRefusedSaysWhy()
+{
+    auto solid = boost::make_shared<Font>();
+    solid->setName(QStringLiteral("solid"));
+    for (int code = 0; code < 256; ++code) {
+        auto* glyph = new Glyph(code, QSize(50, 50));
+        for (int x = 0; x < 50; ++x)
+            for (int y = 0; y < 50; ++y)
+                glyph->setBit(x, y);
+        solid->addGlyph(glyph);
+    }
+    QVERIFY(NativeFontSaver().save(solid, defaultFontPath));
+    makeWindow(QString(), QStringLiteral(PIXARO_CHIPSMITH_PATH));
+
+    const QString path = home.filePath(QStringLiteral("solid.h"));
+    ExportDialogAnswer answer([](QDialog*) { return true; }, [&](QFileDialog*) { return path; });
+    child<QAction>("actionExport")->trigger();
+    QVERIFY(answer.fileShown);
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Could not export %1: glyph 242 (0xF2) would start at byte 65730 of "
+                            "the bitmap, beyond the 16-bit offset limit of GFX (65535)")
+                 .arg(path));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestMainWindow::exportNeedsAnExporter_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::newRow("missing") << QString();
+    QTest::newRow("a plug-in without an exporter") << QStringLiteral(PIXARO_NOT_AN_EXPORTER_PATH);
+}
+
+void TestMainWindow::exportNeedsAnExporter()
+{
+    QFETCH(QString, plugin);
+    makeWindow(QString(), plugin);
+    auto* exportAction = child<QAction>("actionExport");
+    QVERIFY(!exportAction->isEnabled());
+
+    ExportDialogAnswer answer([](QDialog*) { return false; },
+                              [](QFileDialog*) { return QString(); });
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    exportAction->trigger();
+    window->doExport();
+    QTest::qWait(50);
+    QVERIFY(!answer.optionsShown);
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 QTEST_MAIN(TestMainWindow)

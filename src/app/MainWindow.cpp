@@ -1,21 +1,30 @@
 #include "app/MainWindow.h"
 
+#include "app/ImportDialog.h"
 #include "app/MainWindowUi.h"
+#include "document/FontDocument.h"
 #include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "plugins/Chipsmith/ExportInterface.h"
+#include "plugins/Chipsmith/FontWriterInterface.h"
 #include "widgets/FontEditControl.h"
 #include "widgets/FontListView.h"
 #include "widgets/FontPreviewControl.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPluginLoader>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QUndoStack>
 
 #include <boost/make_shared.hpp>
 
@@ -28,6 +37,25 @@ const QString UnnamedFont = QStringLiteral("&lt;Unnamed&gt;");
 const QString UnnamedFile = QStringLiteral("Unnamed.pxro");
 const QString NativeSuffix = QStringLiteral("pxro");
 const qsizetype LongestShownName = 255;
+const QString FontFolderKey = QStringLiteral("files/fontFolder");
+
+// The font's name as plain text, for titles and questions.
+QString displayName(const Font& font)
+{
+    if (font.name == UnnamedFont)
+        return QStringLiteral("<Unnamed>");
+    return font.name.left(LongestShownName);
+}
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
+}
+
+Glyph* firstGlyph(const Font& font)
+{
+    return font.glyphs.empty() ? nullptr : font.glyphs.begin()->second;
+}
 
 } // namespace
 
@@ -41,22 +69,27 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
     connect(this, &MainWindow::fontLoaded, ui->editControl, &FontEditControl::setFont);
     connect(this, &MainWindow::fontLoaded, ui->previewControl, &FontPreviewControl::setFont);
     connect(this, &MainWindow::fontLoaded, ui->listView, &FontListView::setFont);
-    // Edits mark the font unsaved; the label shows it at once.
-    connect(ui->editControl, &FontEditControl::imageChanged, this,
-            [this] { updateFontLabel(font); });
+
+    connect(ui->actionSave_as, &QAction::triggered, this, &MainWindow::doSaveAs);
+    // Showing a glyph's values never edits it; a value the canvas refused
+    // (a size beyond the limit) goes back to the glyph's own.
+    for (QSpinBox* box : {ui->baselineSpinBox, ui->widthSpinBox, ui->heightSpinBox})
+        connect(box, &QSpinBox::valueChanged, this, &MainWindow::showGlyphMetrics);
 
     // A missing default font is normal (New takes its place); a damaged one is worth a word.
     QString error;
+    boost::shared_ptr<Font> start;
     if (QFileInfo::exists(paths.defaultFont))
-        font = loadNative(paths.defaultFont, &error);
-    if (!font || font->glyphs.empty()) {
-        font.reset();
+        start = loadNative(paths.defaultFont, &error);
+    if (!start || start->glyphs.empty()) {
         doNew();
         if (!error.isEmpty())
             statusBar()->showMessage(tr("Could not load the default font %1: %2")
                                          .arg(QDir::toNativeSeparators(paths.defaultFont), error));
     } else {
-        announceFont();
+        // The default font lives with the program: it has no file of its own
+        // to save to.
+        setDocument(std::make_unique<FontDocument>(start));
     }
 
     loadExportPlugin(paths.plugin);
@@ -68,20 +101,89 @@ MainWindow::~MainWindow()
     font.reset();
 }
 
-void MainWindow::announceFont()
+void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
 {
+    // The old document goes once every view holds the new font.
+    std::unique_ptr<FontDocument> previous(currentDocument);
+    if (previous)
+        disconnect(previous.get(), nullptr, this, nullptr);
+
+    currentDocument = document.release();
+    currentDocument->setParent(this);
+    font = currentDocument->font();
+    currentDocument->setCurrentGlyph(firstGlyph(*font));
+    ui->editControl->setDocument(currentDocument);
+
+    FontDocument* doc = currentDocument;
+    connect(doc, &FontDocument::glyphChanged, ui->listView, &FontListView::updateGlyph);
+    connect(doc, &FontDocument::glyphChanged, ui->previewControl, &FontPreviewControl::updateImage);
+    connect(doc, &FontDocument::currentGlyphChanged, this, [this](Glyph* glyph) {
+        updateGlyphLabel(glyph);
+        showGlyphMetrics();
+    });
+    connect(doc, &FontDocument::glyphChanged, this, [this](Glyph* glyph) {
+        if (glyph == currentDocument->currentGlyph())
+            showGlyphMetrics();
+    });
+    connect(doc, &FontDocument::modificationChanged, this, [this] {
+        updateFontLabel(font);
+        updateTitle();
+    });
+    QUndoStack* stack = doc->undoStack();
+    connect(stack, &QUndoStack::canUndoChanged, this, &MainWindow::updateUndoActions);
+    connect(stack, &QUndoStack::canRedoChanged, this, &MainWindow::updateUndoActions);
+    connect(stack, &QUndoStack::undoTextChanged, this, &MainWindow::updateUndoActions);
+    connect(stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoActions);
+
     emit fontLoaded(font);
     updateFontLabel(font);
-    updateGlyphLabel(font->glyphs.empty() ? nullptr : font->glyphs.begin()->second);
+    updateGlyphLabel(doc->currentGlyph());
+    showGlyphMetrics();
+    updateTitle();
+    updateUndoActions();
+}
+
+void MainWindow::showGlyphMetrics()
+{
+    const Glyph* glyph = currentDocument ? currentDocument->currentGlyph() : nullptr;
+    if (!glyph)
+        return;
+    const QSignalBlocker blockBaseline(ui->baselineSpinBox);
+    const QSignalBlocker blockWidth(ui->widthSpinBox);
+    const QSignalBlocker blockHeight(ui->heightSpinBox);
+    ui->baselineSpinBox->setValue(int(glyph->baseline));
+    ui->widthSpinBox->setValue(glyph->size.width());
+    ui->heightSpinBox->setValue(glyph->size.height());
+}
+
+void MainWindow::updateTitle()
+{
+    if (!font)
+        return;
+    setWindowTitle(tr("%1[*] - Pixaro").arg(displayName(*font)));
+    setWindowModified(currentDocument && currentDocument->isModified());
+}
+
+void MainWindow::updateUndoActions()
+{
+    if (!currentDocument)
+        return;
+    QUndoStack* stack = currentDocument->undoStack();
+    ui->undoAction->setEnabled(stack->canUndo());
+    ui->redoAction->setEnabled(stack->canRedo());
+    ui->undoAction->setText(stack->canUndo() ? tr("Undo %1").arg(stack->undoText()) : tr("Undo"));
+    ui->redoAction->setText(stack->canRedo() ? tr("Redo %1").arg(stack->redoText()) : tr("Redo"));
 }
 
 void MainWindow::doNew()
 {
-    font = boost::make_shared<Font>();
-    font->setName(UnnamedFont);
+    if (!maybeSave())
+        return;
+    auto created = boost::make_shared<Font>();
+    created->setName(UnnamedFont);
     for (int code = 0; code < 256; ++code)
-        font->addGlyph(new Glyph(code, QSize(8, 8)));
-    announceFont();
+        created->addGlyph(new Glyph(code, QSize(8, 8)));
+    setDocument(std::make_unique<FontDocument>(created));
 }
 
 boost::shared_ptr<Font> MainWindow::loadNative(const QString& path, QString* error)
@@ -101,59 +203,124 @@ boost::shared_ptr<Font> MainWindow::loadNative(const QString& path, QString* err
     return loaded;
 }
 
-boost::shared_ptr<Font> MainWindow::loadFile(const QString& path, QString* error)
+bool MainWindow::openFile(const QString& path)
 {
-    FontFileReader::Result result = FontFileReader::read(path);
-    *error = result.error;
-    return result.font;
+    const FontFileReader::Result result = FontFileReader::read(path);
+    if (!result.font) {
+        const QString error =
+            result.error.isEmpty() ? tr("the file holds no glyphs") : result.error;
+        statusBar()->showMessage(
+            tr("Could not load %1: %2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    result.font->setName(QFileInfo(path).fileName());
+    // Only a Pixaro font is saved back where it came from; an imported font
+    // asks where its Pixaro file goes.
+    const bool native = result.format == FontFileReader::Format::Native;
+    setDocument(std::make_unique<FontDocument>(
+        result.font, native ? QFileInfo(path).absoluteFilePath() : QString()));
+    // The folder of the user's own fonts, not of the system's outline fonts.
+    if (native)
+        rememberFontFolder(path);
+    statusBar()->showMessage(tr("Loaded %1").arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 void MainWindow::doLoad()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Load font..."), QDir::homePath(),
-                                     tr("Pixaro files (*.pxro);; TrueType fonts (*.ttf)"));
+    if (!maybeSave())
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Load font..."), fontFolder(),
+        tr("Fonts (*.pxro *.ttf *.otf *.ttc *.otc *.pfb *.pfa *.bdf);;All files (*)"));
     if (path.isEmpty())
         return;
-
-    QString error;
-    auto loaded = loadFile(path, &error);
-    if (!loaded || loaded->glyphs.empty()) {
-        if (error.isEmpty())
-            error = tr("the file holds no glyphs");
-        statusBar()->showMessage(
-            tr("Could not load %1: %2").arg(QDir::toNativeSeparators(path), error));
-        return;
-    }
-
-    font = loaded;
-    font->setName(QFileInfo(path).fileName());
-    font->setChanged(false);
-    announceFont();
-    statusBar()->showMessage(tr("Loaded %1").arg(QDir::toNativeSeparators(path)));
+    openFile(path);
 }
 
-QString MainWindow::suggestedSavePath(const QString& home, const QString& fontName)
+void MainWindow::doImport()
+{
+    if (!maybeSave())
+        return;
+    ImportDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const FontFileReader::Result result = FontFileReader::read(dialog.fileName(), dialog.options());
+    if (result.font) {
+        result.font->setName(QFileInfo(dialog.fileName()).fileName());
+        // An import has no Pixaro file of its own yet: Save asks where it goes.
+        setDocument(std::make_unique<FontDocument>(result.font));
+    }
+    statusBar()->showMessage(dialog.report(result));
+}
+
+QString MainWindow::fontFolder() const
+{
+    const QString folder = settings().value(FontFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QDir::homePath();
+}
+
+void MainWindow::rememberFontFolder(const QString& path)
+{
+    settings().setValue(FontFolderKey, QFileInfo(path).absolutePath());
+}
+
+QString MainWindow::suggestedSavePath(const QString& folder, const QString& fontName)
 {
     if (fontName == UnnamedFont)
-        return home + QLatin1Char('/') + UnnamedFile;
+        return folder + QLatin1Char('/') + UnnamedFile;
     // A name read from a file is only ever a file name, never a way elsewhere.
     QString name = QFileInfo(fontName).fileName();
     const QString suffix = QFileInfo(name).suffix();
     // Never propose to overwrite the outline font a font was imported from.
-    if (!suffix.isEmpty() && suffix.compare(NativeSuffix, Qt::CaseInsensitive) != 0)
+    if (suffix.isEmpty())
+        name += QLatin1Char('.') + NativeSuffix;
+    else if (suffix.compare(NativeSuffix, Qt::CaseInsensitive) != 0)
         name = name.left(name.size() - suffix.size()) + NativeSuffix;
-    return home + QLatin1Char('/') + name;
+    return folder + QLatin1Char('/') + name;
 }
 
 void MainWindow::doSave()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save font as..."), suggestedSavePath(QDir::homePath(), font->name),
-        tr("Pixaro files (*.pxro)"));
-    if (path.isEmpty())
-        return;
+    save();
+}
 
+void MainWindow::doSaveAs()
+{
+    saveAs();
+}
+
+bool MainWindow::save()
+{
+    if (currentDocument->filePath().isEmpty())
+        return saveAs();
+    return saveTo(currentDocument->filePath());
+}
+
+bool MainWindow::saveAs()
+{
+    const QString folder = currentDocument->filePath().isEmpty()
+        ? fontFolder()
+        : QFileInfo(currentDocument->filePath()).absolutePath();
+    QFileDialog dialog(this, tr("Save font as..."), QString(), tr("Pixaro files (*.pxro)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without extension gets .pxro, so that Open lists it.
+    dialog.setDefaultSuffix(NativeSuffix);
+    dialog.selectFile(suggestedSavePath(folder, font->name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    QString path = dialog.selectedFiles().constFirst();
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + NativeSuffix;
+    return saveTo(path);
+}
+
+bool MainWindow::saveTo(const QString& path)
+{
     // The file stores the name it is saved under; a failed save keeps the old one.
     const QString previousName = font->name;
     font->setName(QFileInfo(path).fileName());
@@ -162,11 +329,46 @@ void MainWindow::doSave()
         font->setName(previousName);
         statusBar()->showMessage(
             tr("Could not save %1: %2").arg(QDir::toNativeSeparators(path), error));
-        return;
+        return false;
     }
-    font->setChanged(false);
+    currentDocument->setFilePath(QFileInfo(path).absoluteFilePath());
+    currentDocument->setClean();
+    rememberFontFolder(path);
     updateFontLabel(font);
+    updateTitle();
     statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+bool MainWindow::maybeSave()
+{
+    if (!currentDocument || !currentDocument->isModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Pixaro"),
+                    tr("Save changes to %1?").arg(displayName(*font)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("unsavedChangesBox"));
+    // The name is the user's text, never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(tr("Your changes will be lost if you don't save them."));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
 }
 
 QString MainWindow::fontLabelText(const Font& font)
@@ -206,8 +408,24 @@ void MainWindow::updateGlyphLabel(const Glyph* glyph)
         ui->glyphLabel->setText(glyphLabelText(glyph->code));
 }
 
+void MainWindow::doExport()
+{
+    auto* exporter = qobject_cast<ExportInterface*>(exportPlugin.data());
+    if (!exporter || !font)
+        return;
+    // The plug-in tells how its dialogs ended; only this export is ours to hear.
+    auto* writer = qobject_cast<FontWriterInterface*>(exportPlugin.data());
+    if (writer)
+        writer->setExportReporter(
+            [this](bool, const QString& message) { statusBar()->showMessage(message); });
+    exporter->exportFont(font.get());
+    if (writer && exportPlugin)
+        writer->setExportReporter({});
+}
+
 void MainWindow::loadExportPlugin(const QString& path)
 {
+    ui->actionExport->setEnabled(false);
     QPluginLoader loader(path);
     QObject* instance = loader.instance();
     std::cerr << loader.errorString().toLocal8Bit().constData() << std::endl;
@@ -222,4 +440,6 @@ void MainWindow::loadExportPlugin(const QString& path)
         return;
     }
     std::cerr << exporter->exportName().toLocal8Bit().constData() << std::endl;
+    exportPlugin = instance;
+    ui->actionExport->setEnabled(true);
 }

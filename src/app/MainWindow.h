@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
+
 class Font;
+class FontDocument;
 class Glyph;
 class MainWindowUi;
+class QCloseEvent;
 
-// The editor's only top-level window: owns the current font, announces it to
-// the views, and runs New, Load and Save.
+// The editor's only top-level window: holds the open font's document,
+// announces the font to the views, and runs New, Open and Save. Unsaved
+// changes are never dropped without asking.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -34,8 +40,15 @@ public:
     static QString fontLabelText(const Font& font);
     static QString glyphLabelText(unsigned char code);
 
-    // Where Save proposes to write a font of this name.
-    static QString suggestedSavePath(const QString& home, const QString& fontName);
+    // Where Save proposes to write a font of this name, in the given folder.
+    static QString suggestedSavePath(const QString& folder, const QString& fontName);
+
+    // Reads the file (a Pixaro font or an outline font, told apart by their
+    // content) and makes it the open font, without asking about unsaved
+    // changes. On failure the open font stays and the status bar says why.
+    bool openFile(const QString& path);
+
+    FontDocument* document() const { return currentDocument; }
 
 signals:
     void fontLoaded(const boost::shared_ptr<Font>& font);
@@ -44,15 +57,37 @@ public slots:
     void doSave();
     void doLoad();
     void doNew();
+    // Hands the current font to the export plug-in; enabled only when one was loaded.
+    void doExport();
+    void doImport();
     void updateGlyphLabel(const Glyph* glyph);
     void updateFontLabel(const boost::shared_ptr<Font>& font);
+    void doSaveAs();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void announceFont();
+    // Makes the document the open one and tells every view.
+    void setDocument(std::unique_ptr<FontDocument> document);
+    // Asks whether to save a changed font; false when the user cancelled or
+    // the save failed, so the action that asked must not go on.
+    bool maybeSave();
+    bool save();
+    bool saveAs();
+    bool saveTo(const QString& path);
+    QString fontFolder() const;
+    void rememberFontFolder(const QString& path);
+
+    void showGlyphMetrics();
+    void updateTitle();
+    void updateUndoActions();
     void loadExportPlugin(const QString& path);
     boost::shared_ptr<Font> loadNative(const QString& path, QString* error);
-    boost::shared_ptr<Font> loadFile(const QString& path, QString* error);
 
     MainWindowUi* ui;
     boost::shared_ptr<Font> font;
+    FontDocument* currentDocument = nullptr; // a child of the window
+    // The export plug-in's instance, which the plug-in owns.
+    QPointer<QObject> exportPlugin;
 };

@@ -7,6 +7,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
 
@@ -19,7 +23,8 @@ void MainWindowUi::setupUi(MainWindow* window)
     QObject::connect(actionNew, &QAction::triggered, window, &MainWindow::doNew);
     QObject::connect(actionOpen, &QAction::triggered, window, &MainWindow::doLoad);
     QObject::connect(actionSave, &QAction::triggered, window, &MainWindow::doSave);
-    QObject::connect(actionSave_as, &QAction::triggered, window, &MainWindow::doSave);
+    QObject::connect(actionExport, &QAction::triggered, window, &MainWindow::doExport);
+    QObject::connect(actionImport, &QAction::triggered, window, &MainWindow::doImport);
     QObject::connect(actionQuit, &QAction::triggered, window, &QWidget::close);
 
     editControl = new FontEditControl(window);
@@ -44,17 +49,20 @@ void MainWindowUi::setupUi(MainWindow* window)
                        "stop: 0 palette(window), stop: 1 white); }"));
 
     QStyle* style = window->style();
-    QAction* undoAction =
-        editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Undo"));
+    undoAction = editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Undo"));
     undoAction->setObjectName(QStringLiteral("actionUndo"));
+    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QObject::connect(undoAction, &QAction::triggered, editControl, &FontEditControl::undo);
     QObject::connect(editControl, &FontEditControl::undoAvailable, undoAction,
                      &QAction::setEnabled);
-    QAction* redoAction =
-        editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Redo"));
+    redoAction = editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Redo"));
     redoAction->setObjectName(QStringLiteral("actionRedo"));
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     QObject::connect(redoAction, &QAction::triggered, editControl, &FontEditControl::redo);
     editToolBar->addSeparator();
+    menu_Edit->addAction(undoAction);
+    menu_Edit->addAction(redoAction);
 
     const struct
     {
@@ -91,26 +99,33 @@ void MainWindowUi::setupUi(MainWindow* window)
     applyButton->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
     revertButton->setIcon(style->standardIcon(QStyle::SP_DialogDiscardButton));
 
+    // Typed values take effect on Enter, not digit by digit: typing 12 must
+    // not pass through a width of 1, dropping columns on the way.
+    for (QSpinBox* box : {baselineSpinBox, widthSpinBox, heightSpinBox})
+        box->setKeyboardTracking(false);
     QObject::connect(heightSpinBox, &QSpinBox::valueChanged, editControl,
                      &FontEditControl::setFieldHeight);
     QObject::connect(widthSpinBox, &QSpinBox::valueChanged, editControl,
                      &FontEditControl::setFieldWidth);
     QObject::connect(baselineSpinBox, &QSpinBox::valueChanged, editControl,
                      &FontEditControl::setBaseline);
+    // Showing the glyph's values must not come back as edits.
+    const auto show = [](QSpinBox* box) {
+        return [box](int value) {
+            const QSignalBlocker blocker(box);
+            box->setValue(value);
+        };
+    };
     QObject::connect(editControl, &FontEditControl::fieldHeightChanged, heightSpinBox,
-                     &QSpinBox::setValue);
+                     show(heightSpinBox));
     QObject::connect(editControl, &FontEditControl::fieldWidthChanged, widthSpinBox,
-                     &QSpinBox::setValue);
+                     show(widthSpinBox));
     QObject::connect(editControl, &FontEditControl::baselineChanged, baselineSpinBox,
-                     &QSpinBox::setValue);
+                     show(baselineSpinBox));
     QObject::connect(editControl, &FontEditControl::imageChanged, window,
                      &MainWindow::updateGlyphLabel);
-    QObject::connect(editControl, &FontEditControl::imageChanged, listView,
-                     &FontListView::updateGlyph);
     QObject::connect(listView, &QListWidget::itemDoubleClicked, editControl,
                      &FontEditControl::changeGlyph);
-    QObject::connect(editControl, &FontEditControl::imageChanged, previewControl,
-                     &FontPreviewControl::updateImage);
     QObject::connect(previewLineEdit, &QLineEdit::textChanged, previewControl,
                      &FontPreviewControl::setText);
 }

@@ -6,6 +6,7 @@ class FontEditControl;
 class FontListView;
 class FontPreviewControl;
 class MainWindow;
+class QAction;
 class QToolBar;
 
 // The hand-written half of the main window's layout: the form, plus the
@@ -20,4 +21,7 @@ public:
     FontPreviewControl* previewControl = nullptr;
     FontListView* listView = nullptr;
     QToolBar* editToolBar = nullptr;
+    // Also in the Edit menu; their texts name the step they undo or redo.
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
 };

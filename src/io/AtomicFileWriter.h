@@ -12,5 +12,6 @@ class AtomicFileWriter
 public:
     // On failure tells why in errorMessage, when given, in the system's words
     // ("No space left on device", "Permission denied").
-    static bool write(const QString& path, const QByteArray& bytes, QString* errorMessage = nullptr);
+    static bool write(const QString& path, const QByteArray& bytes,
+                      QString* errorMessage = nullptr);
 };

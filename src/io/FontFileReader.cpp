@@ -1,5 +1,6 @@
 #include "io/FontFileReader.h"
 
+#include "io/BdfFontLoader.h"
 #include "io/FreetypeFontLoader.h"
 #include "io/NativeFontLoader.h"
 #include "model/Font.h"
@@ -7,12 +8,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSize>
 
 #include <stdexcept>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 
 namespace {
 
@@ -21,35 +22,70 @@ QString tr(const char* text)
     return QCoreApplication::translate("FontFileReader", text);
 }
 
-// True when FreeType knows the file as a face of one of its drivers.
-bool freetypeRecognises(const QString& path)
+// What FreeType makes of a file.
+struct FreetypeVerdict
 {
+    bool recognised = false;
+    bool scalable = false;
+    QString format; // FreeType's name for it: "TrueType", "CFF", "PCF", "BDF", ...
+};
+
+FreetypeVerdict askFreetype(const QString& path)
+{
+    FreetypeVerdict verdict;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
-        return false;
+        return verdict;
     FT_Face face = nullptr;
     const QByteArray name = QFile::encodeName(path);
-    // Face index -1 only tests the file: nothing is loaded.
-    const bool recognised = FT_New_Face(library, name.constData(), -1, &face) == 0;
-    if (recognised)
+    // Opening face 0 reads the file's tables, not its glyphs.
+    if (FT_New_Face(library, name.constData(), 0, &face) == 0) {
+        verdict.recognised = true;
+        verdict.scalable = FT_IS_SCALABLE(face);
+        if (const char* format = FT_Get_Font_Format(face))
+            verdict.format = QString::fromLatin1(format);
         FT_Done_Face(face);
+    }
     FT_Done_FreeType(library);
-    return recognised;
+    return verdict;
+}
+
+// BDF goes first: FreeType opens BDF files too, as bitmap fonts.
+FontFileReader::Format detectFormat(const QString& path, FreetypeVerdict* verdict)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FontFileReader::Format::Unknown;
+    if (BdfFontLoader::looksLikeBdf(file.peek(16)))
+        return FontFileReader::Format::Bdf;
+    file.close();
+    *verdict = askFreetype(path);
+    if (verdict->scalable)
+        return FontFileReader::Format::Outline;
+    // FreeType takes BDF that starts with comments too; so does the BDF reader.
+    if (verdict->recognised && verdict->format == QLatin1String("BDF"))
+        return FontFileReader::Format::Bdf;
+    return FontFileReader::Format::Native;
+}
+
+QString neitherReason(const FreetypeVerdict& verdict)
+{
+    if (verdict.recognised) {
+        const QString format = verdict.format.isEmpty() ? tr("bitmap") : verdict.format;
+        return tr("FreeType reads it as a %1 font without outlines, which Pixaro does not "
+                  "import, and as a Pixaro font it is damaged, cut short or something else")
+            .arg(format);
+    }
+    return tr("FreeType does not recognise it as a font, and as a Pixaro font it is damaged, "
+              "cut short or something else");
 }
 
 } // namespace
 
 FontFileReader::Format FontFileReader::detect(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Format::Unknown;
-    if (file.peek(10).startsWith("STARTFONT "))
-        return Format::Bdf;
-    file.close();
-    if (freetypeRecognises(path))
-        return Format::Outline;
-    return Format::Native;
+    FreetypeVerdict verdict;
+    return detectFormat(path, &verdict);
 }
 
 FontFileReader::Result FontFileReader::read(const QString& path,
@@ -71,31 +107,38 @@ FontFileReader::Result FontFileReader::read(const QString& path,
         return result;
     }
 
-    result.format = detect(path);
+    FreetypeVerdict verdict;
+    result.format = detectFormat(path, &verdict);
     switch (result.format) {
     case Format::Outline:
         try {
-            result.font = FreetypeFontLoader().load(path, QSize(0, outline.pixelHeight));
+            int mapped = 0;
+            result.font = FreetypeFontLoader().load(path, outline, &mapped);
+            result.mappedCodes = mapped;
         } catch (const std::invalid_argument& failure) {
-            result.error = QString::fromLatin1(failure.what());
+            result.error = QString::fromStdString(failure.what());
         }
         break;
-    case Format::Bdf:
-        result.error = tr("BDF files cannot be read yet");
+    case Format::Bdf: {
+        int mapped = 0;
+        result.font = BdfFontLoader().load(file, &result.error, &mapped);
+        if (result.font)
+            result.mappedCodes = mapped;
         break;
+    }
     case Format::Native:
     case Format::Unknown:
         result.format = Format::Native;
         result.font = NativeFontLoader().load(file);
-        if (!result.font) {
-            result.error = tr("FreeType does not recognise it as an outline font, and as a "
-                              "Pixaro font it is damaged, cut short or something else");
-        }
+        if (!result.font)
+            result.error = neitherReason(verdict);
         break;
     }
     if (result.font && result.font->glyphs.empty()) {
         result.font.reset();
         result.error = tr("the file holds no glyphs");
     }
+    if (result.font)
+        result.error.clear();
     return result;
 }

@@ -9,8 +9,10 @@
 class Font;
 
 // Reads any font file the editor opens, recognised by its content rather
-// than its name: an outline font only when FreeType recognises it, otherwise
-// the editor's own format. Every caller that opens a file goes through here.
+// than its name: a BDF file by its STARTFONT line, an outline font only when
+// FreeType recognises it as a scalable face (not the bitmap fonts FreeType
+// also opens), otherwise the editor's own format. Every caller that opens a
+// file goes through here.
 class FontFileReader
 {
 public:
@@ -20,10 +22,11 @@ public:
     {
         boost::shared_ptr<Font> font; // empty when nothing could be read
         Format format = Format::Unknown;
-        QString error;                // why, when font is empty: one sentence
-        int mappedCodes = -1;         // outline and BDF: codes that had a character
+        QString error; // why, when font is empty: one lower-case clause
+        int mappedCodes = -1; // outline and BDF: codes that had a character
     };
 
     static Format detect(const QString& path);
+    // `outline` says how an outline font is imported; other formats ignore it.
     static Result read(const QString& path, const OutlineImportOptions& outline = {});
 };

@@ -1,9 +1,12 @@
 #include "io/FreetypeFontLoader.h"
 
+#include "io/GlyphCell.h"
+#include "io/OutlineImportOptions.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSize>
 #include <QString>
@@ -21,6 +24,22 @@ namespace {
 
 constexpr int GlyphCount = 256;
 constexpr int DefaultPixelHeight = 16;
+constexpr qint64 Limit = FreetypeFontLoader::MaximumGlyphSize;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FreetypeFontLoader", text);
+}
+
+[[noreturn]] void throwCouldNotLoad()
+{
+    throw std::invalid_argument("Could not load font");
+}
+
+[[noreturn]] void throwBecause(const QString& reason)
+{
+    throw std::invalid_argument(reason.toStdString());
+}
 
 struct LibraryDeleter
 {
@@ -36,35 +55,178 @@ struct FaceDeleter
 using LibraryHandle = std::unique_ptr<FT_LibraryRec_, LibraryDeleter>;
 using FaceHandle = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
-[[noreturn]] void throwCouldNotLoad()
+// What the import does, from either kind of call.
+struct Settings
 {
-    throw std::invalid_argument("Could not load font");
+    QSize pixelSize;
+    int firstCode = 0;
+    int lastCode = GlyphCount - 1;
+    bool keepMetrics = false;
+};
+
+Settings settingsFor(const OutlineImportOptions& options)
+{
+    if (options.pixelHeight < 1 || options.pixelHeight > Limit)
+        throwBecause(tr("the pixel height must be from 1 to %1").arg(Limit));
+    if (options.firstCode < 0 || options.lastCode > GlyphCount - 1 ||
+        options.firstCode > options.lastCode)
+        throwBecause(tr("the codes must run from a first to a last code within 0 to %1")
+                         .arg(GlyphCount - 1));
+    Settings settings;
+    settings.pixelSize = QSize(0, options.pixelHeight);
+    settings.firstCode = options.firstCode;
+    settings.lastCode = options.lastCode;
+    settings.keepMetrics = options.keepMetrics;
+    return settings;
 }
 
-// What FT_Load_Char with FT_LOAD_RENDER does, in two steps: loading presets
-// the bitmap's size, so a rendering too large to keep is never made (a
-// damaged font can ask for bitmaps thousands of pixels wide).
-std::unique_ptr<Glyph> renderGlyph(FT_Face face, unsigned char code)
+// 26.6 fixed point to whole pixels.
+qint64 roundedPixels(FT_Pos value)
+{
+    return (qint64(value) + 32) >> 6;
+}
+
+qint64 pixelsUp(FT_Pos value)
+{
+    return (qint64(value) + 63) >> 6;
+}
+
+// Loads a glyph and renders it in black and white, unless the rendering would
+// be too large to keep: loading presets the bitmap's size, so a damaged font
+// that asks for bitmaps thousands of pixels wide never gets them made. False
+// when the slot holds no usable bitmap afterwards.
+bool loadAndRender(FT_Face face, FT_UInt index)
 {
     const FT_GlyphSlot slot = face->glyph;
-    const FT_Error error = FT_Load_Char(face, code, FT_LOAD_TARGET_MONO);
-    const bool needsRendering = error == 0 && slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        slot->format != FT_GLYPH_FORMAT_COMPOSITE;
-    if (needsRendering && slot->bitmap.width <= FreetypeFontLoader::MaximumGlyphSize &&
-        slot->bitmap.rows <= FreetypeFontLoader::MaximumGlyphSize) {
-        // A character that fails to render keeps whatever the slot then holds.
-        FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0)
+        return false;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP)
+        return true;
+    if (slot->format == FT_GLYPH_FORMAT_COMPOSITE || slot->bitmap.width > Limit ||
+        slot->bitmap.rows > Limit)
+        return false;
+    return FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0;
+}
+
+// Calls `visit(x, y)` for each ink pixel of a one-bit bitmap in FreeType's
+// layout (see glyphFromBitmap), x and y counted from its top-left corner.
+template<typename Visit>
+void forEachInkPixel(unsigned int rows, unsigned int width, int pitch, const unsigned char* buffer,
+                     Visit visit)
+{
+    if (rows == 0 || !buffer)
+        return;
+    const unsigned int rowBytes = pitch < 0 ? 0u - unsigned(pitch) : unsigned(pitch);
+    // With a negative pitch the buffer starts at the bottom row.
+    const unsigned char* first = pitch < 0 ? buffer + std::size_t(rowBytes) * (rows - 1) : buffer;
+    for (unsigned int y = 0; y < rows; ++y) {
+        const unsigned char* row = first + std::ptrdiff_t(y) * pitch;
+        unsigned int x = 0;
+        for (unsigned int j = 0; j < rowBytes && x < width; ++j) {
+            for (int bit = 7; bit >= 0 && x < width; --bit, ++x) {
+                if (row[j] >> bit & 1)
+                    visit(x, y);
+            }
+        }
     }
-    const FT_Bitmap& bitmap = slot->bitmap;
+}
+
+// Today's import: the glyph is the ink box of what the slot holds. A glyph
+// that fails to load or render keeps whatever the slot then holds.
+std::unique_ptr<Glyph> inkBoxGlyph(FT_Face face, unsigned char code, FT_UInt index)
+{
+    loadAndRender(face, index);
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
     // Unrendered, the slot holds no buffer: an oversized rendering ends up blank.
     return FreetypeFontLoader::glyphFromBitmap(code, bitmap.rows, bitmap.width, bitmap.pitch,
                                                bitmap.buffer);
 }
 
+// The face's line at the size set: whole pixels above and below the baseline.
+struct Line
+{
+    qint64 ascent = 0;
+    qint64 descent = 0;
+};
+
+class CellMaker
+{
+public:
+    CellMaker(FT_Face face, const Line& line) : face(face), line(line)
+    {
+        // Blank codes take the space's cell; a face without a space gives them
+        // one column, still on the common line.
+        const FT_UInt space = FT_Get_Char_Index(face, ' ');
+        if (space != 0 && FT_Load_Glyph(face, space, FT_LOAD_TARGET_MONO) == 0) {
+            const qint64 advance = roundedPixels(face->glyph->advance.x);
+            if (advance >= 1 && advance <= Limit)
+                blankWidth = advance;
+        }
+    }
+
+    std::unique_ptr<Glyph> blank(unsigned char code) const
+    {
+        auto glyph =
+            std::make_unique<Glyph>(code, QSize(int(blankWidth), int(line.ascent + line.descent)));
+        glyph->setBaseline(quint32(line.ascent));
+        return glyph;
+    }
+
+    std::unique_ptr<Glyph> render(unsigned char code, FT_UInt index) const
+    {
+        // A glyph that fails to load or render, or whose cell would not fit in
+        // a glyph (only a damaged font has one), has no ink to keep.
+        if (!loadAndRender(face, index))
+            return blank(code);
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        if (bitmap.width > Limit || bitmap.rows > Limit)
+            return blank(code);
+
+        // The ink proper: a rendering's box can hold blank rows and columns,
+        // which should neither widen the cell nor count as overhanging it.
+        unsigned int left = bitmap.width;
+        unsigned int top = bitmap.rows;
+        unsigned int right = 0;
+        unsigned int bottom = 0;
+        forEachInkPixel(bitmap.rows, bitmap.width, bitmap.pitch, bitmap.buffer,
+                        [&](unsigned int x, unsigned int y) {
+                            left = std::min(left, x);
+                            top = std::min(top, y);
+                            right = std::max(right, x + 1);
+                            bottom = std::max(bottom, y + 1);
+                        });
+        GlyphCell::Ink ink;
+        if (left < right) {
+            ink.left = qint64(slot->bitmap_left) + left;
+            ink.top = qint64(slot->bitmap_top) - top;
+            ink.width = right - left;
+            ink.height = bottom - top;
+        }
+        const GlyphCell cell(roundedPixels(slot->advance.x), line.ascent, line.descent, ink);
+        if (!cell.fitsIn(Limit))
+            return blank(code);
+
+        auto glyph = std::make_unique<Glyph>(code, QSize(int(cell.width), int(cell.height)));
+        glyph->setBaseline(quint32(cell.baseline));
+        forEachInkPixel(bitmap.rows, bitmap.width, bitmap.pitch, bitmap.buffer,
+                        [&](unsigned int x, unsigned int y) {
+                            glyph->setBit(unsigned(cell.inkX) + (x - left),
+                                          unsigned(cell.inkY) + (y - top));
+                        });
+        return glyph;
+    }
+
+private:
+    FT_Face face;
+    Line line;
+    qint64 blankWidth = 1;
+};
+
 // Opens face 0 with `open`, which gets the library and the face to fill in,
-// and renders the codes 0 to 255.
+// and makes the codes 0 to 255.
 template<typename OpenFace>
-boost::shared_ptr<Font> importFace(const QSize& size, OpenFace open)
+boost::shared_ptr<Font> importFace(const Settings& settings, int* mappedCodes, OpenFace open)
 {
     auto font = boost::make_shared<Font>();
 
@@ -79,17 +241,79 @@ boost::shared_ptr<Font> importFace(const QSize& size, OpenFace open)
         throwCouldNotLoad();
     const FaceHandle face(rawFace);
 
-    FT_Set_Pixel_Sizes(face.get(), FT_UInt(std::max(size.width(), 0)),
-                       FT_UInt(std::max(size.height(), 0)));
+    const FT_Error sizeError =
+        FT_Set_Pixel_Sizes(face.get(), FT_UInt(std::max(settings.pixelSize.width(), 0)),
+                           FT_UInt(std::max(settings.pixelSize.height(), 0)));
 
+    std::unique_ptr<CellMaker> cells;
+    if (settings.keepMetrics) {
+        if (sizeError != 0)
+            throwBecause(
+                tr("FreeType cannot render it %1 pixels high").arg(settings.pixelSize.height()));
+        const FT_Size_Metrics& metrics = face->size->metrics;
+        Line line;
+        line.ascent = std::max<qint64>(pixelsUp(metrics.ascender), 0);
+        line.descent = std::max<qint64>(pixelsUp(-metrics.descender), 0);
+        if (line.ascent + line.descent > Limit)
+            throwBecause(tr("%1 pixels high, the font's lines are %2 pixels from ascender to "
+                            "descender, more than the %3 a glyph holds")
+                             .arg(settings.pixelSize.height())
+                             .arg(line.ascent + line.descent)
+                             .arg(Limit));
+        cells = std::make_unique<CellMaker>(face.get(), line);
+    }
+
+    int mapped = 0;
     for (int code = 0; code < GlyphCount; ++code) {
-        auto glyph = renderGlyph(face.get(), static_cast<unsigned char>(code));
+        const auto character = static_cast<unsigned char>(code);
+        const bool inRange = code >= settings.firstCode && code <= settings.lastCode;
+        // Index 0 is the face's missing-glyph box: such codes stay blank.
+        const FT_UInt index = inRange ? FT_Get_Char_Index(face.get(), FT_ULong(code)) : 0;
+        if (index != 0)
+            ++mapped;
+
+        std::unique_ptr<Glyph> glyph;
+        if (cells)
+            glyph = index != 0 ? cells->render(character, index) : cells->blank(character);
+        else if (index != 0)
+            glyph = inkBoxGlyph(face.get(), character, index);
+        else
+            glyph = std::make_unique<Glyph>(character, QSize(1, 1));
+
         font->addGlyph(glyph.get());
         // The font owns the glyph only once it holds it.
         if (font->getGlyph(glyph->code) == glyph.get())
             glyph.release();
     }
+    if (mappedCodes)
+        *mappedCodes = mapped;
     return font;
+}
+
+Settings inkBoxSettings(const QSize& size)
+{
+    Settings settings;
+    settings.pixelSize = size;
+    return settings;
+}
+
+boost::shared_ptr<Font> importFile(const QString& path, const Settings& settings, int* mappedCodes)
+{
+    // The file system's own encoding, so names with non-ASCII letters open.
+    const QByteArray encodedPath = QFile::encodeName(path);
+    return importFace(settings, mappedCodes, [&](FT_Library library, FT_Face* face) {
+        return FT_New_Face(library, encodedPath.constData(), 0, face);
+    });
+}
+
+boost::shared_ptr<Font> importBytes(const QByteArray& data, const Settings& settings,
+                                    int* mappedCodes)
+{
+    // FreeType reads from the bytes while the face lives; `data` outlives it.
+    return importFace(settings, mappedCodes, [&](FT_Library library, FT_Face* face) {
+        return FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.constData()),
+                                  FT_Long(data.size()), 0, face);
+    });
 }
 
 } // namespace
@@ -101,20 +325,25 @@ boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path)
 
 boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path, const QSize& size)
 {
-    // The file system's own encoding, so names with non-ASCII letters open.
-    const QByteArray encodedPath = QFile::encodeName(path);
-    return importFace(size, [&](FT_Library library, FT_Face* face) {
-        return FT_New_Face(library, encodedPath.constData(), 0, face);
-    });
+    return importFile(path, inkBoxSettings(size), nullptr);
 }
 
 boost::shared_ptr<Font> FreetypeFontLoader::load(const QByteArray& data, const QSize& size)
 {
-    // FreeType reads from the bytes while the face lives; `data` outlives it.
-    return importFace(size, [&](FT_Library library, FT_Face* face) {
-        return FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.constData()),
-                                  FT_Long(data.size()), 0, face);
-    });
+    return importBytes(data, inkBoxSettings(size), nullptr);
+}
+
+boost::shared_ptr<Font>
+FreetypeFontLoader::load(const QString& path, const OutlineImportOptions& options, int* mappedCodes)
+{
+    return importFile(path, settingsFor(options), mappedCodes);
+}
+
+boost::shared_ptr<Font> FreetypeFontLoader::load(const QByteArray& data,
+                                                 const OutlineImportOptions& options,
+                                                 int* mappedCodes)
+{
+    return importBytes(data, settingsFor(options), mappedCodes);
 }
 
 std::unique_ptr<Glyph> FreetypeFontLoader::glyphFromBitmap(unsigned char code, unsigned int rows,
@@ -125,21 +354,7 @@ std::unique_ptr<Glyph> FreetypeFontLoader::glyphFromBitmap(unsigned char code, u
         return std::make_unique<Glyph>(code, QSize(1, 1));
     auto glyph = std::make_unique<Glyph>(code, QSize(int(width), int(rows)));
     // A failed rendering can leave the sizes set but no buffer behind.
-    if (rows == 0 || !buffer)
-        return glyph;
-
-    const unsigned int rowBytes = pitch < 0 ? 0u - unsigned(pitch) : unsigned(pitch);
-    // With a negative pitch the buffer starts at the bottom row.
-    const unsigned char* top = pitch < 0 ? buffer + std::size_t(rowBytes) * (rows - 1) : buffer;
-    for (unsigned int y = 0; y < rows; ++y) {
-        const unsigned char* row = top + std::ptrdiff_t(y) * pitch;
-        unsigned int x = 0;
-        for (unsigned int j = 0; j < rowBytes && x < width; ++j) {
-            for (int bit = 7; bit >= 0 && x < width; --bit, ++x) {
-                if (row[j] >> bit & 1)
-                    glyph->setBit(x, y);
-            }
-        }
-    }
+    forEachInkPixel(rows, width, pitch, buffer,
+                    [&](unsigned int x, unsigned int y) { glyph->setBit(x, y); });
     return glyph;
 }

@@ -1,5 +1,8 @@
 #include "widgets/FontEditControl.h"
 
+#include "document/FontDocument.h"
+#include "document/ResizeGlyphCommand.h"
+#include "document/SetBaselineCommand.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "widgets/ImageFactory.h"
@@ -38,14 +41,23 @@ FontEditControl::FontEditControl(QWidget* parent)
 FontEditControl::FontEditControl(QWidget* parent, Glyph* glyph, const boost::shared_ptr<Font>& font)
     : FontEditControl(parent)
 {
-    currentGlyph = glyph;
-    currentFont = font;
+    ownDocument = std::make_unique<FontDocument>(font);
+    setDocument(ownDocument.get());
+    if (glyph)
+        currentDocument->setCurrentGlyph(glyph);
     image->fill(Qt::white);
     recalculateMinimumSize();
     updateImage();
 }
 
-FontEditControl::~FontEditControl() = default;
+FontEditControl::~FontEditControl()
+{
+    // The own document goes with the canvas; do not follow its last signals.
+    if (currentDocument) {
+        disconnect(currentDocument, nullptr, this, nullptr);
+        disconnect(currentDocument->undoStack(), nullptr, this, nullptr);
+    }
+}
 
 unsigned char FontEditControl::codeFromItemText(const QString& text)
 {
@@ -61,12 +73,47 @@ unsigned char FontEditControl::codeFromItemText(const QString& text)
     return static_cast<unsigned char>(value & 0xFF);
 }
 
+void FontEditControl::setDocument(FontDocument* document)
+{
+    if (document == currentDocument)
+        return;
+    if (currentDocument) {
+        disconnect(currentDocument, nullptr, this, nullptr);
+        disconnect(currentDocument->undoStack(), nullptr, this, nullptr);
+        if (stroke != 0)
+            currentDocument->endStroke();
+    }
+    stroke = 0;
+    currentDocument = document;
+    if (ownDocument && ownDocument.get() != document)
+        ownDocument.reset();
+    currentFont = document ? document->font() : boost::shared_ptr<Font>();
+    if (document) {
+        connect(document, &FontDocument::currentGlyphChanged, this,
+                &FontEditControl::followCurrentGlyph);
+        connect(document, &FontDocument::glyphChanged, this, &FontEditControl::glyphChanged);
+        connect(document->undoStack(), &QUndoStack::canUndoChanged, this,
+                &FontEditControl::canUndoChanged);
+    }
+    showGlyph(document ? document->currentGlyph() : nullptr);
+    rememberMetrics();
+}
+
+FontDocument* FontEditControl::document() const
+{
+    return currentDocument;
+}
+
 void FontEditControl::setFont(const boost::shared_ptr<Font>& font)
 {
-    const bool replacing = bool(currentFont);
-    // Every command points into a glyph of the old font, which may go with it.
-    undoStack.clear();
-    currentFont = font;
+    const bool replacing = bool(currentFont) && currentFont != font;
+    // The window hands over the document of the font before announcing it;
+    // a bare font gets a document of its own.
+    if (!currentDocument || currentDocument->font() != font) {
+        auto document = std::make_unique<FontDocument>(font);
+        setDocument(document.get());
+        ownDocument = std::move(document);
+    }
     Glyph* first = nullptr;
     if (currentFont && !currentFont->glyphs.empty())
         first = currentFont->glyphs.begin()->second;
@@ -74,45 +121,112 @@ void FontEditControl::setFont(const boost::shared_ptr<Font>& font)
     if (!currentFont)
         image = std::make_unique<QPixmap>();
     if (replacing)
-        emit undoAvailable(false);
+        emit undoAvailable(currentDocument->undoStack()->canUndo());
 }
 
 void FontEditControl::setGlyph(Glyph* glyph)
 {
+    showGlyph(glyph);
+    rememberMetrics();
+    if (currentDocument)
+        currentDocument->setCurrentGlyph(glyph);
+}
+
+void FontEditControl::showGlyph(Glyph* glyph)
+{
+    if (glyph != currentGlyph && stroke != 0 && currentDocument) {
+        // A stroke never runs over into another glyph.
+        currentDocument->endStroke();
+        stroke = 0;
+    }
     currentGlyph = glyph;
     recalculateMinimumSize();
     updateImage();
     update();
 }
 
-void FontEditControl::setFieldWidth(int w)
+void FontEditControl::followCurrentGlyph(Glyph* glyph)
 {
-    if (!isEditable())
+    if (glyph == currentGlyph)
         return;
-    if (w < 0 || w > MaximumFieldSize || w == currentGlyph->size.width())
+    // Another glyph became the edited one without the canvas asking: an
+    // undo went back to it, or the window chose it.
+    showGlyph(glyph);
+    // The change an undo went back for follows at once and is announced then.
+    if (!glyph || currentDocument->isReplaying())
         return;
-    currentGlyph->setWidth(unsigned(w));
-    currentFont->setChanged(true);
+    emit imageChanged(glyph);
+    announceMetrics();
+}
+
+void FontEditControl::rememberMetrics()
+{
+    if (!currentGlyph)
+        return;
+    shownSize = currentGlyph->size;
+    shownBaseline = int(currentGlyph->baseline);
+}
+
+void FontEditControl::announceMetrics()
+{
+    if (!currentGlyph)
+        return;
+    const QSize size = currentGlyph->size;
+    const int baseline = int(currentGlyph->baseline);
+    const QSize before = shownSize;
+    const int baselineBefore = shownBaseline;
+    rememberMetrics();
+    if (size.width() != before.width())
+        emit fieldWidthChanged(size.width());
+    if (size.height() != before.height())
+        emit fieldHeightChanged(size.height());
+    if (baseline != baselineBefore)
+        emit baselineChanged(baseline);
+}
+
+void FontEditControl::glyphChanged(Glyph* glyph)
+{
+    if (glyph != currentGlyph || !currentGlyph)
+        return;
     recalculateMinimumSize();
     updateImage();
+    if (editing)
+        return;
+    // Changed from outside the canvas: an undo, a redo, a window command.
     emit imageChanged(currentGlyph);
+    announceMetrics();
+}
+
+void FontEditControl::canUndoChanged(bool canUndo)
+{
+    if (deferUndoSignal) {
+        deferredUndo = canUndo ? 1 : 0;
+        return;
+    }
+    emit undoAvailable(canUndo);
+}
+
+bool FontEditControl::allowedFieldSize(int value, int current) const
+{
+    // Above the limit only towards it: a large glyph from a file can shrink.
+    return value >= 0 && value != current && (value <= MaximumFieldSize || value < current);
+}
+
+void FontEditControl::setFieldWidth(int w)
+{
+    if (!isEditable() || !allowedFieldSize(w, currentGlyph->size.width()))
+        return;
+    shownSize.setWidth(w);
+    currentDocument->push(new ResizeGlyphCommand(currentGlyph, ResizeGlyphCommand::Width, w));
 }
 
 void FontEditControl::setFieldHeight(int h)
 {
-    if (!isEditable())
+    if (!isEditable() || !allowedFieldSize(h, currentGlyph->size.height()))
         return;
-    if (h < 0 || h > MaximumFieldSize || h == currentGlyph->size.height())
-        return;
-    const quint32 oldBaseline = currentGlyph->baseline;
-    currentGlyph->setHeight(unsigned(h));
-    currentFont->setChanged(true);
-    recalculateMinimumSize();
-    updateImage();
-    emit imageChanged(currentGlyph);
-    // A lower height may have pulled the baseline up with it.
-    if (currentGlyph->baseline != oldBaseline)
-        emit baselineChanged(int(currentGlyph->baseline));
+    // A lower height may pull the baseline up with it: that is announced.
+    shownSize.setHeight(h);
+    currentDocument->push(new ResizeGlyphCommand(currentGlyph, ResizeGlyphCommand::Height, h));
 }
 
 void FontEditControl::setBaseline(int b)
@@ -121,29 +235,29 @@ void FontEditControl::setBaseline(int b)
         return;
     if (b == int(currentGlyph->baseline))
         return;
-    const quint32 oldBaseline = currentGlyph->baseline;
-    if (b >= 0)
-        currentGlyph->setBaseline(unsigned(b));
-    if (currentGlyph->baseline != oldBaseline)
-        currentFont->setChanged(true);
+    if (b >= 0 && b <= currentGlyph->size.height()) {
+        shownBaseline = b;
+        currentDocument->push(new SetBaselineCommand(currentGlyph, quint32(b)));
+        return;
+    }
     // A refused value is answered with the baseline kept, so the spin box
     // does not go on showing it.
+    shownBaseline = int(currentGlyph->baseline);
     emit baselineChanged(int(currentGlyph->baseline));
     emit imageChanged(currentGlyph);
-    updateImage();
 }
 
 void FontEditControl::changeGlyph(QListWidgetItem* item)
 {
-    if (!currentFont || !item)
+    if (!currentFont || !item || !currentDocument)
         return;
     Glyph* glyph = currentFont->getGlyph(codeFromItemText(item->text()));
     if (!glyph)
         return;
-    currentGlyph = glyph;
-    recalculateMinimumSize();
-    updateImage();
-    undoStack.clear();
+    // The history stays: an undo goes back to the glyph it changed.
+    showGlyph(glyph);
+    rememberMetrics();
+    currentDocument->setCurrentGlyph(glyph);
     emit imageChanged(currentGlyph);
     emit fieldWidthChanged(currentGlyph->size.width());
     emit fieldHeightChanged(currentGlyph->size.height());
@@ -174,54 +288,25 @@ void FontEditControl::pushShift(ShiftDirection direction)
 {
     if (!isEditable())
         return;
-    undoStack.push(new ShiftGlyphCommand(currentGlyph, direction));
-    updateImage();
-    currentFont->setChanged(true);
-    emit imageChanged(currentGlyph);
-    emit undoAvailable(true);
+    // The shifted glyph is announced before the undo that became possible.
+    deferUndoSignal = true;
+    deferredUndo = -1;
+    currentDocument->push(new ShiftGlyphCommand(currentGlyph, direction));
+    deferUndoSignal = false;
+    if (deferredUndo >= 0)
+        emit undoAvailable(deferredUndo == 1);
 }
 
 void FontEditControl::undo()
 {
-    stepUndoStack(false);
+    if (isEditable())
+        currentDocument->undoStack()->undo();
 }
 
 void FontEditControl::redo()
 {
-    stepUndoStack(true);
-}
-
-void FontEditControl::stepUndoStack(bool forward)
-{
-    if (!isEditable())
-        return;
-    const QSize oldSize = currentGlyph->size;
-    const quint32 oldBaseline = currentGlyph->baseline;
-    if (forward)
-        undoStack.redo();
-    else
-        undoStack.undo();
-
-    // Undoing a shift restores the whole glyph, also a size or baseline
-    // changed after it; the canvas and the spin boxes must follow.
-    const QSize size = currentGlyph->size;
-    if (size != oldSize)
-        recalculateMinimumSize();
-    updateImage();
-    emit imageChanged(currentGlyph);
-    if (size.width() != oldSize.width())
-        emit fieldWidthChanged(size.width());
-    if (size.height() != oldSize.height())
-        emit fieldHeightChanged(size.height());
-    if (currentGlyph->baseline != oldBaseline)
-        emit baselineChanged(int(currentGlyph->baseline));
-
-    if (forward) {
-        if (undoStack.canUndo())
-            emit undoAvailable(true);
-    } else if (!undoStack.canUndo()) {
-        emit undoAvailable(false);
-    }
+    if (isEditable())
+        currentDocument->undoStack()->redo();
 }
 
 void FontEditControl::updateImage()
@@ -267,38 +352,47 @@ bool FontEditControl::cellAt(const QPointF& position, QPoint* cell) const
     return true;
 }
 
-void FontEditControl::paintAt(QMouseEvent* event)
+bool FontEditControl::paintAt(QMouseEvent* event)
+{
+    if (!isEditable())
+        return false;
+    QPoint cell;
+    if (!cellAt(event->position(), &cell))
+        return false;
+
+    const unsigned int x = unsigned(cell.x());
+    const unsigned int y = unsigned(cell.y());
+    // The buttons held, not the one that caused the event: left wins.
+    const Qt::MouseButtons buttons = event->buttons();
+    unsigned int value = 0;
+    if (buttons & Qt::LeftButton) {
+        if (currentGlyph->isBitSet(x, y))
+            return false;
+        value = 1;
+    } else if (buttons & Qt::RightButton) {
+        if (!currentGlyph->isBitSet(x, y))
+            return false;
+    } else {
+        return false;
+    }
+    if (stroke == 0)
+        stroke = currentDocument->beginStroke();
+    editing = true;
+    currentDocument->push(new SetBitCommand(cell, currentGlyph, value, stroke));
+    editing = false;
+    return true;
+}
+
+void FontEditControl::mousePressEvent(QMouseEvent* event)
 {
     if (!isEditable())
         return;
     QPoint cell;
     if (!cellAt(event->position(), &cell))
         return;
-
-    const unsigned int x = unsigned(cell.x());
-    const unsigned int y = unsigned(cell.y());
-    // The buttons held, not the one that caused the event: left wins.
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton) {
-        if (!currentGlyph->isBitSet(x, y)) {
-            undoStack.push(new SetBitCommand(cell, currentGlyph, 1));
-            currentFont->setChanged(true);
-            emit undoAvailable(true);
-        }
-    } else if (buttons & Qt::RightButton) {
-        if (currentGlyph->isBitSet(x, y)) {
-            undoStack.push(new SetBitCommand(cell, currentGlyph, 0));
-            currentFont->setChanged(true);
-            emit undoAvailable(true);
-        }
-    }
-    updateImage();
-    emit imageChanged(currentGlyph);
-}
-
-void FontEditControl::mousePressEvent(QMouseEvent* event)
-{
+    // A press inside the glyph is always shown, also when no pixel changed.
     paintAt(event);
+    emit imageChanged(currentGlyph);
 }
 
 void FontEditControl::mouseMoveEvent(QMouseEvent* event)
@@ -310,8 +404,20 @@ void FontEditControl::mouseMoveEvent(QMouseEvent* event)
         cursorCell = cell;
         updateImage();
     }
-    if (event->buttons() != Qt::NoButton)
-        paintAt(event);
+    // A drag over pixels already as the button wants them changes nothing
+    // and says nothing.
+    if (event->buttons() != Qt::NoButton && paintAt(event))
+        emit imageChanged(currentGlyph);
+}
+
+void FontEditControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The stroke ends with the last button let go.
+    if (event->buttons() == Qt::NoButton && stroke != 0) {
+        if (currentDocument)
+            currentDocument->endStroke();
+        stroke = 0;
+    }
 }
 
 void FontEditControl::wheelEvent(QWheelEvent* event)

@@ -2,6 +2,8 @@
 
 #include "model/Glyph.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool isInside(const Glyph* glyph, const QPoint& position)
@@ -12,36 +14,57 @@ bool isInside(const Glyph* glyph, const QPoint& position)
 
 } // namespace
 
-SetBitCommand::SetBitCommand(const QPoint& position, Glyph* glyph, unsigned int value)
-    : position(position), glyph(glyph), newState(value), oldState(0)
+SetBitCommand::SetBitCommand(const QPoint& position, Glyph* glyph, unsigned int value, int stroke)
+    : GlyphCommand(glyph), stroke(stroke)
 {
+    unsigned int oldState = 0;
     if (isInside(glyph, position) &&
         glyph->isBitSet(unsigned(position.x()), unsigned(position.y())))
         oldState = 1;
+    pixels.push_back({position, value, oldState});
+    setText(value == 1 ? QCoreApplication::translate("SetBitCommand", "Paint")
+                       : QCoreApplication::translate("SetBitCommand", "Erase"));
 }
 
 SetBitCommand::~SetBitCommand() = default;
 
 void SetBitCommand::undo()
 {
-    apply(oldState);
+    // Backwards, so a pixel met twice in a stroke ends as it was first found.
+    for (auto pixel = pixels.rbegin(); pixel != pixels.rend(); ++pixel)
+        apply(pixel->position, pixel->oldState);
 }
 
 void SetBitCommand::redo()
 {
-    apply(newState);
+    for (const Pixel& pixel : pixels)
+        apply(pixel.position, pixel.newState);
 }
 
-void SetBitCommand::apply(unsigned int state)
+int SetBitCommand::id() const
+{
+    return stroke != 0 ? PixelStrokeId : -1;
+}
+
+bool SetBitCommand::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const SetBitCommand*>(other);
+    if (next->stroke != stroke || next->target != target)
+        return false;
+    pixels.insert(pixels.end(), next->pixels.begin(), next->pixels.end());
+    return true;
+}
+
+void SetBitCommand::apply(const QPoint& position, unsigned int state)
 {
     // The glyph may have shrunk since the command was pushed; its pixel is
     // then gone and there is nothing to restore.
-    if (!isInside(glyph, position))
+    if (!isInside(target, position))
         return;
     const unsigned int x = unsigned(position.x());
     const unsigned int y = unsigned(position.y());
     if (state == 1)
-        glyph->setBit(x, y);
+        target->setBit(x, y);
     else
-        glyph->unsetBit(x, y);
+        target->unsetBit(x, y);
 }

@@ -1,27 +1,39 @@
 #pragma once
 
+#include "document/GlyphCommand.h"
+
 #include <QPoint>
-#include <QUndoCommand>
+
+#include <vector>
 
 class Glyph;
 
 // Sets or clears one pixel. Both directions write a stored state, so undo and
-// redo can alternate any number of times.
-class SetBitCommand : public QUndoCommand
+// redo can alternate any number of times. The pixels of one mouse stroke
+// merge into one command, one undo step.
+class SetBitCommand : public GlyphCommand
 {
 public:
-    // value 1 sets the pixel, anything else clears it.
-    SetBitCommand(const QPoint& position, Glyph* glyph, unsigned int value);
+    // value 1 sets the pixel, anything else clears it. A stroke serial other
+    // than 0 lets the command take in the next pixels of the same stroke.
+    SetBitCommand(const QPoint& position, Glyph* glyph, unsigned int value, int stroke = 0);
     ~SetBitCommand() override;
 
     void undo() override;
     void redo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
 
 private:
-    void apply(unsigned int state);
+    struct Pixel
+    {
+        QPoint position;
+        unsigned int newState;
+        unsigned int oldState;
+    };
 
-    QPoint position;
-    Glyph* glyph; // owned by the font
-    unsigned int newState;
-    unsigned int oldState;
+    void apply(const QPoint& position, unsigned int state);
+
+    int stroke;
+    std::vector<Pixel> pixels; // the first one, then those merged in
 };

@@ -2,6 +2,8 @@
 
 #include "model/Glyph.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 void setState(Glyph* glyph, int x, int y, bool set)
@@ -15,14 +17,21 @@ void setState(Glyph* glyph, int x, int y, bool set)
 } // namespace
 
 ShiftGlyphCommand::ShiftGlyphCommand(Glyph* glyph, ShiftDirection direction)
-    : glyph(glyph), backup(std::make_unique<Glyph>(*glyph)), direction(direction)
-{ }
+    : GlyphCommand(glyph), backup(std::make_unique<Glyph>(*glyph)), direction(direction)
+{
+    const char* texts[] = {QT_TRANSLATE_NOOP("ShiftGlyphCommand", "Shift down"),
+                           QT_TRANSLATE_NOOP("ShiftGlyphCommand", "Shift up"),
+                           QT_TRANSLATE_NOOP("ShiftGlyphCommand", "Shift left"),
+                           QT_TRANSLATE_NOOP("ShiftGlyphCommand", "Shift right")};
+    if (direction >= ShiftDown && direction <= ShiftRight)
+        setText(QCoreApplication::translate("ShiftGlyphCommand", texts[direction]));
+}
 
 ShiftGlyphCommand::~ShiftGlyphCommand() = default;
 
 void ShiftGlyphCommand::undo()
 {
-    *glyph = *backup;
+    *target = *backup;
 }
 
 void ShiftGlyphCommand::redo()
@@ -50,55 +59,55 @@ void ShiftGlyphCommand::redo()
 
 void ShiftGlyphCommand::performRightShift()
 {
-    const int w = glyph->size.width();
-    const int h = glyph->size.height();
+    const int w = target->size.width();
+    const int h = target->size.height();
     for (int c = w - 1; c >= 0; --c) {
         for (int r = 0; r < h; ++r) {
             if (c == 0)
-                glyph->unsetBit(0, unsigned(r));
+                target->unsetBit(0, unsigned(r));
             else
-                setState(glyph, c, r, glyph->isBitSet(unsigned(c - 1), unsigned(r)));
+                setState(target, c, r, target->isBitSet(unsigned(c - 1), unsigned(r)));
         }
     }
 }
 
 void ShiftGlyphCommand::performLeftShift()
 {
-    const int w = glyph->size.width();
-    const int h = glyph->size.height();
+    const int w = target->size.width();
+    const int h = target->size.height();
     for (int c = 0; c < w; ++c) {
         for (int r = 0; r < h; ++r) {
             if (c + 1 < w)
-                setState(glyph, c, r, glyph->isBitSet(unsigned(c + 1), unsigned(r)));
+                setState(target, c, r, target->isBitSet(unsigned(c + 1), unsigned(r)));
             else
-                glyph->unsetBit(unsigned(c), unsigned(r));
+                target->unsetBit(unsigned(c), unsigned(r));
         }
     }
 }
 
 void ShiftGlyphCommand::performDownShift()
 {
-    const int w = glyph->size.width();
-    const int h = glyph->size.height();
+    const int w = target->size.width();
+    const int h = target->size.height();
     for (int c = 0; c < w; ++c) {
         if (h == 0)
             continue;
         for (int r = h - 1; r >= 1; --r)
-            setState(glyph, c, r, glyph->isBitSet(unsigned(c), unsigned(r - 1)));
-        glyph->unsetBit(unsigned(c), 0);
+            setState(target, c, r, target->isBitSet(unsigned(c), unsigned(r - 1)));
+        target->unsetBit(unsigned(c), 0);
     }
 }
 
 void ShiftGlyphCommand::performUpShift()
 {
-    const int w = glyph->size.width();
-    const int h = glyph->size.height();
+    const int w = target->size.width();
+    const int h = target->size.height();
     for (int c = 0; c < w; ++c) {
         for (int r = 0; r < h; ++r) {
             if (r + 1 < h)
-                setState(glyph, c, r, glyph->isBitSet(unsigned(c), unsigned(r + 1)));
+                setState(target, c, r, target->isBitSet(unsigned(c), unsigned(r + 1)));
             else
-                glyph->unsetBit(unsigned(c), unsigned(r));
+                target->unsetBit(unsigned(c), unsigned(r));
         }
     }
 }

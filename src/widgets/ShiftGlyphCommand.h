@@ -1,8 +1,7 @@
 #pragma once
 
+#include "document/GlyphCommand.h"
 #include "widgets/ShiftDirection.h"
-
-#include <QUndoCommand>
 
 #include <memory>
 
@@ -11,7 +10,7 @@ class Glyph;
 // Moves a whole glyph by one pixel. What leaves the glyph is dropped and what
 // opens is cleared; undo assigns back the copy taken at construction, which
 // also restores size and baseline.
-class ShiftGlyphCommand : public QUndoCommand
+class ShiftGlyphCommand : public GlyphCommand
 {
 public:
     ShiftGlyphCommand(Glyph* glyph, ShiftDirection direction);
@@ -26,7 +25,6 @@ private:
     void performLeftShift();
     void performRightShift();
 
-    Glyph* glyph; // owned by the font
     std::unique_ptr<Glyph> backup;
     ShiftDirection direction;
 };

@@ -1,6 +1,8 @@
 #include "plugins/Chipsmith/Chipsmith.h"
 
+#include "export/FontExporter.h"
 #include "model/Font.h"
+#include "plugins/Chipsmith/ExportOptionsDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +21,56 @@ QString Chipsmith::exportName()
 
 void Chipsmith::exportFont(const Font* font)
 {
-    const QString filter = tr("Pixaro files (*.pxro)");
-    // Only the name is read: the plug-in links no code of the font.
-    const QString start = defaultPath(QDir::homePath(), font ? font->name : QString());
-    const QString fileName =
-        QFileDialog::getSaveFileName(nullptr, tr("Save font as..."), start, filter);
-    // The name as the file system spells it, so letters beyond Latin-1 survive.
+    if (!font)
+        return;
+    // Only the font's members are read: the plug-in links no code of the font.
+    ExportOptionsDialog options(*font, formats());
+    QString fileName;
+    if (options.exec() == QDialog::Accepted) {
+        const ExportFormat format = options.format();
+        QFileDialog dialog(nullptr, tr("Save font as..."),
+                           defaultPath(QDir::homePath(), font->name, format.extension),
+                           tr("%1 (*.%2)").arg(format.description, format.extension));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(format.extension);
+        // Qt's own dialog everywhere, so that scripts and tests can answer it.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog.exec() == QDialog::Accepted)
+            fileName = dialog.selectedFiles().value(0);
+    }
+    // The name as the file system spells it, so letters beyond Latin-1 survive;
+    // an empty line when the export was cancelled.
     std::cerr << QFile::encodeName(fileName).constData() << std::endl;
+    if (fileName.isEmpty())
+        return;
+
+    const ExportResult result =
+        FontExporter::write(*font, options.format().name, fileName, options.options());
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (result.ok())
+        report(true, tr("Exported %1: %2").arg(shown, result.summary));
+    else
+        report(false, tr("Could not export %1: %2").arg(shown, result.error));
+}
+
+ExportFormatList Chipsmith::formats()
+{
+    return FontExporter::formats();
+}
+
+ExportResult Chipsmith::writeFont(const Font& font, const QString& path, const QString& format,
+                                  const ExportOptions& options)
+{
+    return FontExporter::write(font, format, path, options);
+}
+
+void Chipsmith::setExportReporter(Reporter newReporter)
+{
+    reporter = std::move(newReporter);
+}
+
+void Chipsmith::report(bool ok, const QString& message)
+{
+    if (reporter)
+        reporter(ok, message);
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "plugins/Chipsmith/ExportInterface.h"
+#include "plugins/Chipsmith/FontWriterInterface.h"
+
+#include "export/FontExporter.h"
 
 #include <QDir>
 #include <QObject>
 
-// Exporter for AVR microcontrollers. It asks for a target file and reports
-// the chosen name on the error stream; no output format is written yet.
-class Chipsmith : public QObject, public ExportInterface
+// Exporter for AVR microcontrollers: GFX and pages C headers and BDF files,
+// through a small options dialog and a save dialog (ExportInterface), or
+// directly (FontWriterInterface). The chosen file name goes to the error
+// stream, as it always has.
+class Chipsmith : public QObject, public ExportInterface, public FontWriterInterface
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID PIXARO_EXPORT_INTERFACE_IID FILE "Chipsmith.json")
-    Q_INTERFACES(ExportInterface)
+    Q_INTERFACES(ExportInterface FontWriterInterface)
 
 public:
     Chipsmith();
@@ -20,11 +25,23 @@ public:
     QString exportName() override;
     void exportFont(const Font* font) override;
 
-    // Where the save dialog starts: the font's name with the native
-    // extension, in the given home directory. Inline, so hosts and tests can
-    // use it without linking the plug-in.
-    static QString defaultPath(const QString& home, const QString& fontName)
+    ExportFormatList formats() override;
+    ExportResult writeFont(const Font& font, const QString& path, const QString& format,
+                           const ExportOptions& options) override;
+    void setExportReporter(Reporter reporter) override;
+
+    // Where the save dialog starts: a file named after the font with the
+    // format's extension, in the given home directory. Inline, so that tests
+    // can use it without linking the plug-in.
+    static QString defaultPath(const QString& home, const QString& fontName,
+                               const QString& extension)
     {
-        return QDir(home + QLatin1Char('/') + fontName + QStringLiteral(".pxro")).path();
+        return QDir(home + QLatin1Char('/') + FontExporter::suggestedFileName(fontName, extension))
+            .path();
     }
+
+private:
+    void report(bool ok, const QString& message);
+
+    Reporter reporter;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "document/GlyphCommand.h"
+
+#include <memory>
+
+class QString;
+
+// Turns a glyph into a given state (pixels, size and baseline) and back: the
+// edits that change a glyph as a whole, such as clearing, inverting,
+// flipping, pasting and reverting.
+class ReplaceGlyphCommand : public GlyphCommand
+{
+public:
+    // The replacement keeps the glyph's own code whatever its own is.
+    ReplaceGlyphCommand(Glyph* glyph, const Glyph& replacement, const QString& text,
+                        QUndoCommand* parent = nullptr);
+    ~ReplaceGlyphCommand() override;
+
+    void undo() override;
+    void redo() override;
+
+private:
+    std::unique_ptr<Glyph> before;
+    std::unique_ptr<Glyph> after;
+};

@@ -1,0 +1,52 @@
+#include "document/ResizeGlyphCommand.h"
+
+#include "model/Glyph.h"
+
+#include <QCoreApplication>
+
+ResizeGlyphCommand::ResizeGlyphCommand(Glyph* glyph, Dimension dimension, int value)
+    : GlyphCommand(glyph),
+      before(std::make_unique<Glyph>(*glyph)),
+      dimension(dimension),
+      size(glyph->size)
+{
+    if (dimension == Width)
+        size.setWidth(value);
+    else
+        size.setHeight(value);
+    setText(QCoreApplication::translate("ResizeGlyphCommand", "Resize"));
+}
+
+ResizeGlyphCommand::~ResizeGlyphCommand() = default;
+
+void ResizeGlyphCommand::undo()
+{
+    *target = *before;
+}
+
+void ResizeGlyphCommand::redo()
+{
+    if (after) {
+        *target = *after;
+        return;
+    }
+    target->setSize(size);
+    after = std::make_unique<Glyph>(*target);
+}
+
+int ResizeGlyphCommand::id() const
+{
+    return dimension == Width ? ResizeWidthId : ResizeHeightId;
+}
+
+bool ResizeGlyphCommand::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const ResizeGlyphCommand*>(other);
+    if (next->target != target || next->dimension != dimension)
+        return false;
+    // The glyph as it was before the first step stays the one undo restores;
+    // the next step has just been done, so the glyph shows the merged result.
+    size = next->size;
+    after = std::make_unique<Glyph>(*target);
+    return true;
+}

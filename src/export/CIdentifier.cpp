@@ -1,0 +1,181 @@
+#include "export/CIdentifier.h"
+
+#include <QStringList>
+
+namespace {
+
+// Keywords of C (to C11) and of C++ (to C++20): either may include the header.
+const QStringList Keywords = {
+    QStringLiteral("alignas"),
+    QStringLiteral("alignof"),
+    QStringLiteral("and"),
+    QStringLiteral("and_eq"),
+    QStringLiteral("asm"),
+    QStringLiteral("auto"),
+    QStringLiteral("bitand"),
+    QStringLiteral("bitor"),
+    QStringLiteral("bool"),
+    QStringLiteral("break"),
+    QStringLiteral("case"),
+    QStringLiteral("catch"),
+    QStringLiteral("char"),
+    QStringLiteral("char8_t"),
+    QStringLiteral("char16_t"),
+    QStringLiteral("char32_t"),
+    QStringLiteral("class"),
+    QStringLiteral("compl"),
+    QStringLiteral("concept"),
+    QStringLiteral("const"),
+    QStringLiteral("consteval"),
+    QStringLiteral("constexpr"),
+    QStringLiteral("constinit"),
+    QStringLiteral("const_cast"),
+    QStringLiteral("continue"),
+    QStringLiteral("co_await"),
+    QStringLiteral("co_return"),
+    QStringLiteral("co_yield"),
+    QStringLiteral("decltype"),
+    QStringLiteral("default"),
+    QStringLiteral("delete"),
+    QStringLiteral("do"),
+    QStringLiteral("double"),
+    QStringLiteral("dynamic_cast"),
+    QStringLiteral("else"),
+    QStringLiteral("enum"),
+    QStringLiteral("explicit"),
+    QStringLiteral("export"),
+    QStringLiteral("extern"),
+    QStringLiteral("false"),
+    QStringLiteral("float"),
+    QStringLiteral("for"),
+    QStringLiteral("friend"),
+    QStringLiteral("goto"),
+    QStringLiteral("if"),
+    QStringLiteral("inline"),
+    QStringLiteral("int"),
+    QStringLiteral("long"),
+    QStringLiteral("mutable"),
+    QStringLiteral("namespace"),
+    QStringLiteral("new"),
+    QStringLiteral("noexcept"),
+    QStringLiteral("not"),
+    QStringLiteral("not_eq"),
+    QStringLiteral("nullptr"),
+    QStringLiteral("operator"),
+    QStringLiteral("or"),
+    QStringLiteral("or_eq"),
+    QStringLiteral("private"),
+    QStringLiteral("protected"),
+    QStringLiteral("public"),
+    QStringLiteral("register"),
+    QStringLiteral("reinterpret_cast"),
+    QStringLiteral("requires"),
+    QStringLiteral("restrict"),
+    QStringLiteral("return"),
+    QStringLiteral("short"),
+    QStringLiteral("signed"),
+    QStringLiteral("sizeof"),
+    QStringLiteral("static"),
+    QStringLiteral("static_assert"),
+    QStringLiteral("static_cast"),
+    QStringLiteral("struct"),
+    QStringLiteral("switch"),
+    QStringLiteral("template"),
+    QStringLiteral("this"),
+    QStringLiteral("thread_local"),
+    QStringLiteral("throw"),
+    QStringLiteral("true"),
+    QStringLiteral("try"),
+    QStringLiteral("typedef"),
+    QStringLiteral("typeid"),
+    QStringLiteral("typename"),
+    QStringLiteral("union"),
+    QStringLiteral("unsigned"),
+    QStringLiteral("using"),
+    QStringLiteral("virtual"),
+    QStringLiteral("void"),
+    QStringLiteral("volatile"),
+    QStringLiteral("wchar_t"),
+    QStringLiteral("while"),
+    QStringLiteral("xor"),
+    QStringLiteral("xor_eq"),
+};
+
+// Font file extensions a font's name carries after Load or Save.
+const QStringList FontFileSuffixes = {QStringLiteral("pxro"), QStringLiteral("ttf"),
+                                      QStringLiteral("otf"),  QStringLiteral("ttc"),
+                                      QStringLiteral("bdf"),  QStringLiteral("pcf")};
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+        (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+QString CIdentifier::plainName(const QString& fontName)
+{
+    QString text = fontName;
+    // The editor keeps the name of a new font escaped for its rich-text label.
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && FontFileSuffixes.contains(text.mid(dot + 1), Qt::CaseInsensitive))
+        text.truncate(dot);
+    return text;
+}
+
+QString CIdentifier::fromFontName(const QString& name)
+{
+    const QString text = plainName(name);
+    QString identifier;
+    bool gap = false;
+    for (const QChar c : std::as_const(text)) {
+        if (isAsciiLetter(c) || isAsciiDigit(c)) {
+            if (gap && !identifier.isEmpty())
+                identifier += QLatin1Char('_');
+            identifier += c;
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    if (identifier.isEmpty() || isAsciiDigit(identifier.front()) || Keywords.contains(identifier))
+        identifier.prepend(QLatin1String("Font"));
+    return identifier;
+}
+
+bool CIdentifier::isValid(const QString& identifier)
+{
+    if (identifier.isEmpty() || isAsciiDigit(identifier.front()) || Keywords.contains(identifier))
+        return false;
+    if (identifier.startsWith(QLatin1String("__")) ||
+        (identifier.size() > 1 && identifier.front() == QLatin1Char('_') &&
+         identifier.at(1).isUpper()))
+        return false;
+    for (const QChar c : identifier) {
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+QString CIdentifier::commentText(const QString& text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text)
+        safe += (c.unicode() >= 0x20 && c.unicode() < 0x7f) ? c : QLatin1Char('_');
+    // "*/" would end the comment, "/*" draws a warning; "??" could start a trigraph.
+    safe.replace(QLatin1String("*/"), QLatin1String("*_"))
+        .replace(QLatin1String("/*"), QLatin1String("_*"))
+        .replace(QLatin1String("??"), QLatin1String("?_"));
+    return safe;
+}

@@ -1,0 +1,120 @@
+#include "export/FontExporter.h"
+
+#include "export/BdfEncoder.h"
+#include "export/CIdentifier.h"
+#include "export/ExportSelection.h"
+#include "export/GfxEncoder.h"
+#include "export/PagesEncoder.h"
+#include "io/AtomicFileWriter.h"
+#include "model/Font.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FontExporter", text);
+}
+
+const QString Gfx = QStringLiteral("gfx");
+const QString Pages = QStringLiteral("pages");
+const QString Bdf = QStringLiteral("bdf");
+
+} // namespace
+
+ExportFormatList FontExporter::formats()
+{
+    return {
+        {Gfx, QStringLiteral("h"),
+         tr("GFX font header (C, for Adafruit GFX and drivers that read its layout)")},
+        {Pages, QStringLiteral("h"),
+         tr("Pages font header (C, column bytes for SSD1306, SH1106, KS0108, PCD8544)")},
+        {Bdf, QStringLiteral("bdf"), tr("BDF font (Glyph Bitmap Distribution Format 2.1)")},
+    };
+}
+
+bool FontExporter::hasFormat(const QString& name)
+{
+    return name == Gfx || name == Pages || name == Bdf;
+}
+
+QString FontExporter::suggestedFileName(const QString& fontName, const QString& extension)
+{
+    QString name = CIdentifier::plainName(fontName);
+    // A name read from a damaged file must not lead elsewhere.
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+    if (name.startsWith(QLatin1Char('<')) && name.endsWith(QLatin1Char('>')))
+        name = name.mid(1, name.size() - 2);
+    name = name.trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("Unnamed");
+    return name + QLatin1Char('.') + extension;
+}
+
+void FontExporter::defaultRange(const Font& font, int* first, int* last)
+{
+    *first = ExportSelection::DefaultFirstCode;
+    *last = ExportSelection::lastInkCode(font);
+}
+
+ExportResult FontExporter::encode(const Font& font, const QString& format,
+                                  const ExportOptions& options, QByteArray* bytes)
+{
+    bytes->clear();
+    ExportResult result;
+    if (!hasFormat(format)) {
+        result.error =
+            tr("there is no export format \"%1\"; there are gfx, pages and bdf").arg(format);
+        return result;
+    }
+    if (options.letterSpacing < 0 || options.letterSpacing > 255) {
+        result.error = tr("the letter spacing %1 is not within 0-255").arg(options.letterSpacing);
+        return result;
+    }
+    if (options.lineAdvance < 0 || options.lineAdvance > 255) {
+        result.error = tr("the line advance %1 is not within 1-255").arg(options.lineAdvance);
+        return result;
+    }
+    if (!options.identifier.isEmpty() && !CIdentifier::isValid(options.identifier)) {
+        result.error = tr("\"%1\" is not a name a C compiler takes").arg(options.identifier);
+        return result;
+    }
+    const ExportSelection selection(font, options);
+    if (!selection.error.isEmpty()) {
+        result.error = selection.error;
+        return result;
+    }
+
+    const QString stem =
+        options.identifier.isEmpty() ? CIdentifier::fromFontName(font.name) : options.identifier;
+    if (format == Gfx)
+        result = GfxEncoder::encode(selection, options, stem, bytes);
+    else if (format == Pages)
+        result = PagesEncoder::encode(selection, options, stem, bytes);
+    else
+        result = BdfEncoder::encode(selection, options, bytes);
+    if (!result.ok())
+        bytes->clear();
+    else
+        result.fileBytes = bytes->size();
+    return result;
+}
+
+ExportResult FontExporter::write(const Font& font, const QString& format, const QString& path,
+                                 const ExportOptions& options)
+{
+    QByteArray bytes;
+    ExportResult result = encode(font, format, options, &bytes);
+    if (!result.ok())
+        return result;
+    QString error;
+    if (!AtomicFileWriter::write(path, bytes, &error)) {
+        result.error = error;
+        result.summary.clear();
+        result.fileBytes = -1;
+        result.flashBytes = -1;
+    }
+    return result;
+}

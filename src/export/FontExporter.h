@@ -1,0 +1,39 @@
+#pragma once
+
+#include "export/ExportFormat.h"
+#include "export/ExportOptions.h"
+#include "export/ExportResult.h"
+
+class Font;
+class QByteArray;
+
+// The one implementation of every export format, shared by the plug-in, the
+// window (through the plug-in) and the command-line converter. It reads the
+// font through its declaration only and calls no code of Font or Glyph.
+class FontExporter
+{
+public:
+    // "gfx", "pages" and "bdf", in that order.
+    static ExportFormatList formats();
+    static bool hasFormat(const QString& name);
+
+    // The whole output in memory. Every limit of the format is checked first;
+    // on failure `bytes` is left empty and the result says why, naming the
+    // glyph and the limit.
+    static ExportResult encode(const Font& font, const QString& format,
+                               const ExportOptions& options, QByteArray* bytes);
+
+    // Encodes, then replaces the file at `path` through the safe save: a font
+    // that is refused leaves no file, a failed write leaves the old one.
+    static ExportResult write(const Font& font, const QString& format, const QString& path,
+                              const ExportOptions& options);
+
+    // The file name to propose for an export of the font: its plain name
+    // (see CIdentifier::plainName) with the extension; "Unnamed" for a font
+    // that has none, or only angle brackets.
+    static QString suggestedFileName(const QString& fontName, const QString& extension);
+
+    // The codes exported when no range is given: from the space to the
+    // highest code with ink. `last` is -1 when no glyph has ink.
+    static void defaultRange(const Font& font, int* first, int* last);
+};

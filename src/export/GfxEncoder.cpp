@@ -1,0 +1,188 @@
+#include "export/GfxEncoder.h"
+
+#include "export/CHeaderText.h"
+#include "export/ExportOptions.h"
+#include "export/ExportSelection.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("GfxEncoder", text);
+}
+
+QString glyphName(const ExportGlyph& glyph)
+{
+    return QStringLiteral("%1 (0x%2)").arg(glyph.code()).arg(CHeaderText::hex(glyph.code()));
+}
+
+struct GlyphRecord
+{
+    unsigned int code;
+    long offset;
+    int width, height, xAdvance, xOffset, yOffset;
+};
+
+} // namespace
+
+ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOptions& options,
+                                const QString& stem, QByteArray* header)
+{
+    ExportResult result;
+    const auto refuse = [&result](const QString& why) {
+        result.error = why;
+        return result;
+    };
+
+    // Every record first, so that a font beyond a limit is refused whole.
+    std::vector<GlyphRecord> records;
+    records.reserve(selection.glyphs.size());
+    long offset = 0;
+    int tallest = 0;
+    for (const ExportGlyph& glyph : selection.glyphs) {
+        const QRect box = glyph.inkBox();
+        GlyphRecord record {glyph.code(),
+                            offset,
+                            box.width(),
+                            box.height(),
+                            glyph.width() + options.letterSpacing,
+                            0,
+                            0};
+        if (glyph.hasInk()) {
+            record.xOffset = box.left();
+            record.yOffset = box.top() - glyph.baseline();
+        }
+        tallest = std::max(tallest, glyph.height());
+
+        if (offset > 0xFFFF)
+            return refuse(tr("glyph %1 would start at byte %2 of the bitmap, beyond the 16-bit "
+                             "offset limit of GFX (65535)")
+                              .arg(glyphName(glyph))
+                              .arg(offset));
+        if (record.width > 255 || record.height > 255)
+            return refuse(tr("glyph %1 has ink %2 x %3 pixels large, beyond the 8-bit size "
+                             "limit of GFX (255)")
+                              .arg(glyphName(glyph))
+                              .arg(record.width)
+                              .arg(record.height));
+        if (record.xAdvance > 255)
+            return refuse(tr("glyph %1 advances %2 pixels (width %3 + letter spacing %4), "
+                             "beyond the 8-bit limit of GFX (255)")
+                              .arg(glyphName(glyph))
+                              .arg(record.xAdvance)
+                              .arg(glyph.width())
+                              .arg(options.letterSpacing));
+        if (record.xOffset > 127)
+            return refuse(tr("glyph %1 has its ink %2 pixels right of the cursor, beyond the "
+                             "signed 8-bit limit of GFX (127)")
+                              .arg(glyphName(glyph))
+                              .arg(record.xOffset));
+        if (record.yOffset < -128)
+            return refuse(tr("glyph %1 has ink %2 rows above its baseline, beyond the signed "
+                             "8-bit limit of GFX (128)")
+                              .arg(glyphName(glyph))
+                              .arg(-record.yOffset));
+        if (record.yOffset > 127)
+            return refuse(tr("glyph %1 has its ink %2 rows below its baseline, beyond the "
+                             "signed 8-bit limit of GFX (127)")
+                              .arg(glyphName(glyph))
+                              .arg(record.yOffset));
+        offset += (long(record.width) * record.height + 7) / 8;
+        records.push_back(record);
+    }
+    const int yAdvance = options.lineAdvance > 0 ? options.lineAdvance : tallest + 1;
+    if (yAdvance > 255)
+        return refuse(
+            tr("the line advance of %1 rows is beyond the 8-bit limit of GFX (255)").arg(yAdvance));
+
+    // An empty array does not compile; a font of blank glyphs keeps one byte.
+    const long bitmapBytes = std::max(offset, 1L);
+    result.flashBytes = bitmapBytes + long(records.size()) * GlyphRecordBytes + FontRecordBytes;
+    result.summary =
+        tr("GFX header, %1, %2 bytes of flash").arg(selection.describe()).arg(result.flashBytes);
+
+    const QString guard = QStringLiteral("PIXARO_") + stem.toUpper() + QStringLiteral("_GFX_H");
+    CHeaderText text(guard,
+                     {QStringLiteral("Font \"%1\" for GFX display drivers: %2.")
+                          .arg(selection.fontName, result.summary),
+                      QStringLiteral("Glyph offsets are from the cursor on the baseline; "
+                                     "yOffset < 0 is above it.")});
+    text.line(QStringLiteral("#ifndef _GFXFONT_H_"));
+    text.line(QStringLiteral("#define _GFXFONT_H_"));
+    text.line(QStringLiteral("/* The same records as the driver's own gfxfont.h. */"));
+    text.line(QStringLiteral("typedef struct {"));
+    text.line(QStringLiteral("    uint16_t bitmapOffset; /* first byte of the glyph's bits */"));
+    text.line(QStringLiteral("    uint8_t width, height; /* ink box in pixels */"));
+    text.line(QStringLiteral("    uint8_t xAdvance;      /* cursor step to the next glyph */"));
+    text.line(QStringLiteral("    int8_t xOffset, yOffset; /* ink box from the cursor */"));
+    text.line(QStringLiteral("} GFXglyph;"));
+    text.line();
+    text.line(QStringLiteral("typedef struct {"));
+    text.line(QStringLiteral("    uint8_t *bitmap;"));
+    text.line(QStringLiteral("    GFXglyph *glyph;"));
+    text.line(QStringLiteral("    uint16_t first, last; /* character codes */"));
+    text.line(QStringLiteral("    uint8_t yAdvance;     /* line step */"));
+    text.line(QStringLiteral("} GFXfont;"));
+    text.line(QStringLiteral("#endif"));
+    text.line();
+
+    text.line(QStringLiteral("const uint8_t %1Bitmaps[] PROGMEM = {").arg(stem));
+    if (offset == 0) {
+        text.bytes({0}, true);
+    } else {
+        // Each glyph's bits on lines of their own, so one can find them.
+        std::vector<std::uint8_t> all;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const ExportGlyph& glyph = selection.glyphs[i];
+            if (!glyph.hasInk())
+                continue;
+            const QRect box = glyph.inkBox();
+            std::vector<std::uint8_t> bits((size_t(box.width()) * box.height() + 7) / 8, 0);
+            size_t bit = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x, ++bit) {
+                    if (glyph.ink(x, y))
+                        bits[bit / 8] |= std::uint8_t(0x80u >> (bit % 8));
+                }
+            }
+            const bool lastBytes = records[i].offset + long(bits.size()) == offset;
+            text.line(QStringLiteral("    ") + CHeaderText::codeComment(glyph.code()));
+            text.bytes(bits, lastBytes);
+        }
+    }
+    text.line(QStringLiteral("};"));
+    text.line();
+
+    text.line(QStringLiteral("const GFXglyph %1Glyphs[] PROGMEM = {").arg(stem));
+    text.line(QStringLiteral("    /* offset, width, height, xAdvance, xOffset, yOffset */"));
+    for (size_t i = 0; i < records.size(); ++i) {
+        const GlyphRecord& r = records[i];
+        text.line(QStringLiteral("    { %1, %2, %3, %4, %5, %6 }%7 %8")
+                      .arg(r.offset, 5)
+                      .arg(r.width, 3)
+                      .arg(r.height, 3)
+                      .arg(r.xAdvance, 3)
+                      .arg(r.xOffset, 4)
+                      .arg(r.yOffset, 4)
+                      .arg(i + 1 < records.size() ? QStringLiteral(",") : QStringLiteral(" "))
+                      .arg(CHeaderText::codeComment(r.code)));
+    }
+    text.line(QStringLiteral("};"));
+    text.line();
+
+    text.line(QStringLiteral("const GFXfont %1 PROGMEM = {").arg(stem));
+    text.line(QStringLiteral("    (uint8_t *)%1Bitmaps, (GFXglyph *)%1Glyphs, 0x%2, 0x%3, %4")
+                  .arg(stem, CHeaderText::hex(unsigned(selection.first)),
+                       CHeaderText::hex(unsigned(selection.last)))
+                  .arg(yAdvance));
+    text.line(QStringLiteral("};"));
+    *header = text.finish();
+    return result;
+}

@@ -1,0 +1,183 @@
+#include "export/PagesEncoder.h"
+
+#include "export/CHeaderText.h"
+#include "export/ExportOptions.h"
+#include "export/ExportSelection.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("PagesEncoder", text);
+}
+
+QString glyphName(const ExportGlyph& glyph)
+{
+    return QStringLiteral("%1 (0x%2)").arg(glyph.code()).arg(CHeaderText::hex(glyph.code()));
+}
+
+} // namespace
+
+ExportResult PagesEncoder::encode(const ExportSelection& selection, const ExportOptions& options,
+                                  const QString& stem, QByteArray* header)
+{
+    ExportResult result;
+    const auto refuse = [&result](const QString& why) {
+        result.error = why;
+        return result;
+    };
+
+    // The common cell: as many rows above the baseline as the glyph reaching
+    // highest, as many below as the one reaching lowest.
+    int above = 0, below = 0, widest = 0;
+    const ExportGlyph* highest = nullptr;
+    const ExportGlyph* lowest = nullptr;
+    bool sameWidth = true;
+    for (const ExportGlyph& glyph : selection.glyphs) {
+        if (!highest || glyph.baseline() > above) {
+            above = glyph.baseline();
+            highest = &glyph;
+        }
+        if (!lowest || glyph.height() - glyph.baseline() > below) {
+            below = glyph.height() - glyph.baseline();
+            lowest = &glyph;
+        }
+        sameWidth = sameWidth && glyph.width() == selection.glyphs.front().width();
+        widest = std::max(widest, glyph.width());
+        if (glyph.width() > 255)
+            return refuse(tr("glyph %1 is %2 pixels wide, beyond the 8-bit width limit of the "
+                             "pages layout (255)")
+                              .arg(glyphName(glyph))
+                              .arg(glyph.width()));
+    }
+    const int height = above + below;
+    if (height > 255)
+        return refuse(tr("glyph %1 reaches %2 rows above the baseline and glyph %3 %4 rows "
+                         "below it: %5 rows, beyond the 8-bit height limit of the pages layout "
+                         "(255)")
+                          .arg(glyphName(*highest))
+                          .arg(above)
+                          .arg(glyphName(*lowest))
+                          .arg(below)
+                          .arg(height));
+    const int pages = (height + 7) / 8;
+
+    std::vector<long> offsets;
+    long offset = 0;
+    for (const ExportGlyph& glyph : selection.glyphs) {
+        if (offset > 0xFFFF)
+            return refuse(tr("glyph %1 would start at byte %2 of the data, beyond the 16-bit "
+                             "offset limit of the pages layout (65535)")
+                              .arg(glyphName(glyph))
+                              .arg(offset));
+        offsets.push_back(offset);
+        offset += long(glyph.width()) * pages;
+    }
+
+    const long dataBytes = std::max(offset, 1L);
+    const long tableBytes = sameWidth ? 0 : 3L * selection.count();
+    result.flashBytes = dataBytes + tableBytes + FontRecordBytes;
+    result.summary = (pages == 1 ? tr("pages header, %1, %2 rows in %3 page, %4 bytes of flash")
+                                 : tr("pages header, %1, %2 rows in %3 pages, %4 bytes of flash"))
+                         .arg(selection.describe())
+                         .arg(height)
+                         .arg(pages)
+                         .arg(result.flashBytes);
+
+    const QString guard = QStringLiteral("PIXARO_") + stem.toUpper() + QStringLiteral("_PAGES_H");
+    CHeaderText text(
+        guard,
+        {QStringLiteral("Font \"%1\" for displays written in pages of 8 rows: %2.")
+             .arg(selection.fontName, result.summary),
+         QStringLiteral("A glyph is `pages` runs of `width` column bytes, top page first; bit 0 "
+                        "of a byte is its top pixel.")});
+    text.line(QStringLiteral("#ifndef PIXARO_PAGESFONT_DEFINED"));
+    text.line(QStringLiteral("#define PIXARO_PAGESFONT_DEFINED"));
+    text.line(QStringLiteral("typedef struct {"));
+    text.line(QStringLiteral("    const uint8_t *data;     /* every glyph, in code order */"));
+    text.line(
+        QStringLiteral("    const uint8_t *widths;   /* of each glyph; 0: all are `width` */"));
+    text.line(QStringLiteral(
+        "    const uint16_t *offsets; /* of each glyph in data; 0: index by code */"));
+    text.line(
+        QStringLiteral("    uint16_t count;          /* codes first .. first + count - 1 */"));
+    text.line(QStringLiteral("    uint8_t first;"));
+    text.line(QStringLiteral("    uint8_t width;    /* of every glyph, or the widest */"));
+    text.line(
+        QStringLiteral("    uint8_t height;   /* rows of every glyph, (height + 7) / 8 pages */"));
+    text.line(QStringLiteral("    uint8_t baseline; /* rows above the baseline */"));
+    text.line(QStringLiteral("    uint8_t spacing;  /* blank columns after each glyph */"));
+    text.line(QStringLiteral("} PagesFont;"));
+    text.line(QStringLiteral("#endif"));
+    text.line();
+
+    text.line(QStringLiteral("const uint8_t %1PagesData[] PROGMEM = {").arg(stem));
+    if (offset == 0)
+        text.bytes({0}, true);
+    for (size_t i = 0; offset > 0 && i < selection.glyphs.size(); ++i) {
+        const ExportGlyph& glyph = selection.glyphs[i];
+        if (glyph.width() == 0)
+            continue;
+        text.line(QStringLiteral("    ") + CHeaderText::codeComment(glyph.code()));
+        for (int page = 0; page < pages; ++page) {
+            std::vector<std::uint8_t> columns(size_t(glyph.width()), 0);
+            for (int x = 0; x < glyph.width(); ++x) {
+                for (int bit = 0; bit < 8; ++bit) {
+                    // Row r of the common cell is row r - above + baseline of the glyph.
+                    const int y = page * 8 + bit - above + glyph.baseline();
+                    if (glyph.ink(x, y))
+                        columns[size_t(x)] |= std::uint8_t(1u << bit);
+                }
+            }
+            const bool lastBytes = offsets[i] + long(page + 1) * glyph.width() == offset;
+            text.bytes(columns, lastBytes, 16);
+        }
+    }
+    text.line(QStringLiteral("};"));
+    text.line();
+
+    if (!sameWidth) {
+        text.line(QStringLiteral("const uint8_t %1PagesWidths[] PROGMEM = {").arg(stem));
+        std::vector<std::uint8_t> widths;
+        for (const ExportGlyph& glyph : selection.glyphs)
+            widths.push_back(std::uint8_t(glyph.width()));
+        text.bytes(widths, true, 16);
+        text.line(QStringLiteral("};"));
+        text.line();
+        text.line(QStringLiteral("const uint16_t %1PagesOffsets[] PROGMEM = {").arg(stem));
+        QString row;
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            row += (row.isEmpty() ? QStringLiteral("    ") : QStringLiteral(" ")) +
+                QString::number(offsets[i]) +
+                (i + 1 < offsets.size() ? QStringLiteral(",") : QString());
+            if ((i + 1) % 12 == 0 || i + 1 == offsets.size()) {
+                text.line(row);
+                row.clear();
+            }
+        }
+        text.line(QStringLiteral("};"));
+        text.line();
+    }
+
+    const QString tables = sameWidth ? QStringLiteral("0, 0")
+                                     : QStringLiteral("%1PagesWidths, %1PagesOffsets").arg(stem);
+    text.line(QStringLiteral("const PagesFont %1Pages PROGMEM = {").arg(stem));
+    text.line(QStringLiteral("    %1PagesData, %2, %3, %4, %5, %6, %7, %8")
+                  .arg(stem, tables)
+                  .arg(selection.count())
+                  .arg(selection.first)
+                  .arg(widest)
+                  .arg(height)
+                  .arg(above)
+                  .arg(options.letterSpacing));
+    text.line(QStringLiteral("};"));
+    *header = text.finish();
+    return result;
+}

@@ -1,0 +1,113 @@
+/* Reads every glyph of an exported GFX font from flash the way a display
+ * driver does and prints it on simavr's console: a line "F top bottom
+ * yAdvance" with the rows (from the baseline) that any glyph reaches, then
+ * for each code a line "C code xAdvance" and the glyph drawn at a cursor on
+ * the baseline, one row of '#' and '.' per line, xAdvance columns wide.
+ * Built with -DFONT_HEADER="file" -DFONT=name. */
+#include <avr/interrupt.h>
+#include <avr/io.h>
+#include <avr/pgmspace.h>
+#include <avr/sleep.h>
+#include <stdint.h>
+
+#include <avr/avr_mcu_section.h>
+
+AVR_MCU(F_CPU, "atmega328p");
+AVR_MCU_SIMAVR_CONSOLE(&GPIOR0);
+
+#include FONT_HEADER
+
+static void put(char c)
+{
+    GPIOR0 = (uint8_t)c;
+}
+
+static void putNumber(int16_t n)
+{
+    char digits[6];
+    uint8_t count = 0;
+    if (n < 0) {
+        put('-');
+        n = (int16_t)-n;
+    }
+    do {
+        digits[count++] = (char)('0' + n % 10);
+        n = (int16_t)(n / 10);
+    } while (n > 0);
+    while (count > 0)
+        put(digits[--count]);
+}
+
+static void endLine(void)
+{
+    put('\r');
+}
+
+int main(void)
+{
+    const GFXfont *font = &FONT;
+    const uint8_t *bitmap = (const uint8_t *)pgm_read_word(&font->bitmap);
+    const GFXglyph *glyphs = (const GFXglyph *)pgm_read_word(&font->glyph);
+    const uint16_t first = pgm_read_word(&font->first);
+    const uint16_t last = pgm_read_word(&font->last);
+    int16_t top = 0, bottom = 0;
+    uint16_t code;
+
+    for (code = first; code <= last; ++code) {
+        const GFXglyph *glyph = &glyphs[code - first];
+        const uint8_t height = pgm_read_byte(&glyph->height);
+        const int8_t yOffset = (int8_t)pgm_read_byte(&glyph->yOffset);
+        if (height == 0)
+            continue;
+        if (yOffset < top)
+            top = yOffset;
+        if (yOffset + height > bottom)
+            bottom = (int16_t)(yOffset + height);
+    }
+    put('F');
+    put(' ');
+    putNumber(top);
+    put(' ');
+    putNumber(bottom);
+    put(' ');
+    putNumber(pgm_read_byte(&font->yAdvance));
+    endLine();
+
+    for (code = first; code <= last; ++code) {
+        const GFXglyph *glyph = &glyphs[code - first];
+        const uint16_t offset = pgm_read_word(&glyph->bitmapOffset);
+        const uint8_t width = pgm_read_byte(&glyph->width);
+        const uint8_t height = pgm_read_byte(&glyph->height);
+        const uint8_t xAdvance = pgm_read_byte(&glyph->xAdvance);
+        const int8_t xOffset = (int8_t)pgm_read_byte(&glyph->xOffset);
+        const int8_t yOffset = (int8_t)pgm_read_byte(&glyph->yOffset);
+        int16_t y;
+        put('C');
+        put(' ');
+        putNumber((int16_t)code);
+        put(' ');
+        putNumber(xAdvance);
+        endLine();
+        for (y = top; y < bottom; ++y) {
+            int16_t x;
+            for (x = 0; x < xAdvance; ++x) {
+                const int16_t column = (int16_t)(x - xOffset);
+                const int16_t row = (int16_t)(y - yOffset);
+                char pixel = '.';
+                if (column >= 0 && column < width && row >= 0 && row < height) {
+                    const uint16_t bit = (uint16_t)(row * width + column);
+                    const uint8_t bits = pgm_read_byte(&bitmap[offset + (bit >> 3)]);
+                    if (bits & (0x80 >> (bit & 7)))
+                        pixel = '#';
+                }
+                put(pixel);
+            }
+            endLine();
+        }
+    }
+
+    cli();
+    sleep_enable();
+    sleep_cpu();
+    return 0;
+}

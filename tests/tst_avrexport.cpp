@@ -1,0 +1,288 @@
+// Exported headers as a firmware uses them: compiled by avr-gcc with every
+// warning an error, then run on a simulated ATmega328P that reads every glyph
+// from flash as a display driver does and prints it on simavr's console.
+#include "TestFonts.h"
+#include "export/CIdentifier.h"
+#include "export/FontExporter.h"
+#include "io/NativeFontLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace TestFonts;
+
+Q_DECLARE_METATYPE(boost::shared_ptr<Font>)
+
+namespace {
+
+const QStringList WarningFlags = {QStringLiteral("-mmcu=atmega328p"), QStringLiteral("-Os"),
+                                  QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                                  QStringLiteral("-Werror")};
+
+// The driver's own definition of the GFX records, as its gfxfont.h has it.
+const char* const DriverGfxFont = R"(#include <stdint.h>
+#include <avr/pgmspace.h>
+#ifndef _GFXFONT_H_
+#define _GFXFONT_H_
+typedef struct {
+  uint16_t bitmapOffset;
+  uint8_t width;
+  uint8_t height;
+  uint8_t xAdvance;
+  int8_t xOffset;
+  int8_t yOffset;
+} GFXglyph;
+typedef struct {
+  uint8_t *bitmap;
+  GFXglyph *glyph;
+  uint16_t first;
+  uint16_t last;
+  uint8_t yAdvance;
+} GFXfont;
+#endif
+)";
+
+struct Run
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+Run run(const QString& program, const QStringList& arguments, int deadline = 30000)
+{
+    Run result;
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(deadline)) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.errors = QStringLiteral("%1 did not finish within %2 ms").arg(program).arg(deadline);
+        return result;
+    }
+    result.finished = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+QRect inkBox(const Glyph& glyph)
+{
+    QRect box;
+    for (int x = 0; x < glyph.size.width(); ++x)
+        for (int y = 0; y < glyph.size.height(); ++y)
+            if (glyph.isBitSet(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+char pixel(const Glyph& glyph, int x, int y)
+{
+    return glyph.isValidCoordinate(x, y) && glyph.isBitSet(x, y) ? '#' : '.';
+}
+
+// What the GFX firmware must print for the font: each glyph placed at a
+// cursor on the baseline, in the rows any glyph reaches.
+QStringList expectedGfx(const Font& font, int first, int last, int spacing)
+{
+    int top = 0, bottom = 0, tallest = 0;
+    for (int code = first; code <= last; ++code) {
+        const Glyph& glyph = *font.getGlyph(code);
+        tallest = std::max(tallest, glyph.size.height());
+        const QRect box = inkBox(glyph);
+        if (box.isEmpty())
+            continue;
+        top = std::min(top, box.top() - int(glyph.baseline));
+        bottom = std::max(bottom, box.bottom() + 1 - int(glyph.baseline));
+    }
+    QStringList lines {QStringLiteral("F %1 %2 %3").arg(top).arg(bottom).arg(tallest + 1)};
+    for (int code = first; code <= last; ++code) {
+        const Glyph& glyph = *font.getGlyph(code);
+        const int advance = glyph.size.width() + spacing;
+        lines << QStringLiteral("C %1 %2").arg(code).arg(advance);
+        for (int y = top; y < bottom; ++y) {
+            QString row;
+            for (int x = 0; x < advance; ++x)
+                row += QLatin1Char(pixel(glyph, x, y + int(glyph.baseline)));
+            lines << row;
+        }
+    }
+    return lines;
+}
+
+// What the pages firmware must print: every glyph in the common cell, its
+// baseline on the font's.
+QStringList expectedPages(const Font& font, int first, int last, int spacing)
+{
+    int above = 0, below = 0;
+    for (int code = first; code <= last; ++code) {
+        const Glyph& glyph = *font.getGlyph(code);
+        above = std::max(above, int(glyph.baseline));
+        below = std::max(below, glyph.size.height() - int(glyph.baseline));
+    }
+    QStringList lines {QStringLiteral("F %1 %2").arg(above + below).arg(above)};
+    for (int code = first; code <= last; ++code) {
+        const Glyph& glyph = *font.getGlyph(code);
+        const int advance = glyph.size.width() + spacing;
+        lines << QStringLiteral("C %1 %2").arg(code).arg(advance);
+        for (int row = 0; row < above + below; ++row) {
+            QString text;
+            for (int x = 0; x < advance; ++x)
+                text += QLatin1Char(pixel(glyph, x, row - above + int(glyph.baseline)));
+            lines << text;
+        }
+    }
+    return lines;
+}
+
+int lastInkCode(const Font& font)
+{
+    int last = -1;
+    for (const auto& entry : font.glyphs) {
+        if (!inkBox(*entry.second).isEmpty())
+            last = int(entry.first);
+    }
+    return last;
+}
+
+} // namespace
+
+class TestAvrExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firmwareReadsEveryGlyph_data();
+    void firmwareReadsEveryGlyph();
+
+private:
+    QTemporaryDir folder;
+};
+
+void TestAvrExport::initTestCase()
+{
+    QVERIFY(folder.isValid());
+}
+
+void TestAvrExport::firmwareReadsEveryGlyph_data()
+{
+    QTest::addColumn<boost::shared_ptr<Font>>("font");
+    QTest::addColumn<QString>("format");
+
+    const auto defaultFont = NativeFontLoader().load(QStringLiteral(PIXARO_DEFAULT_FONT_FILE));
+    const auto drawn = drawnNewFont();
+    const auto outline = dejaVuSans16();
+    for (const char* format : {"gfx", "pages"}) {
+        QTest::addRow("default 5x7, %s", format) << defaultFont << QString::fromLatin1(format);
+        QTest::addRow("drawn new font, %s", format) << drawn << QString::fromLatin1(format);
+        QTest::addRow("DejaVu Sans 16 px, %s", format) << outline << QString::fromLatin1(format);
+    }
+}
+
+void TestAvrExport::firmwareReadsEveryGlyph()
+{
+    QFETCH(boost::shared_ptr<Font>, font);
+    QFETCH(QString, format);
+    QVERIFY2(font, "the font could not be read (is fonts-dejavu-core installed?)");
+    REQUIRE_TOOL(avrGcc, "avr-gcc");
+    REQUIRE_TOOL(avrGxx, "avr-g++");
+    REQUIRE_TOOL(avrNm, "avr-nm");
+    REQUIRE_TOOL(simavr, "simavr");
+    const QString simavrInclude = QStringLiteral(PIXARO_SIMAVR_INCLUDE_DIR);
+    if (!QFile::exists(simavrInclude + QStringLiteral("/avr/avr_mcu_section.h"))) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("libsimavr-dev is not installed (scripts/common.sh installs it)");
+        QSKIP("libsimavr-dev is not installed (scripts/common.sh installs it)");
+    }
+
+    const bool gfx = format == QLatin1String("gfx");
+    const QString stem = CIdentifier::fromFontName(font->name);
+    const QString fontObject = gfx ? stem : stem + QStringLiteral("Pages");
+    const QString header = folder.filePath(stem + QLatin1Char('-') + format + QStringLiteral(".h"));
+    const ExportResult exported = FontExporter::write(*font, format, header, ExportOptions());
+    QVERIFY2(exported.ok(), qPrintable(exported.error));
+
+    // As C, in the firmware below, and as C++ (Arduino sketches), the GFX
+    // header next to the driver's own record definitions.
+    const QString cxx = folder.filePath(QStringLiteral("sketch.cpp"));
+    {
+        QFile file(cxx);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (gfx)
+            file.write(DriverGfxFont);
+        file.write(QStringLiteral("#include \"%1\"\nconst void *font() { return &%2; }\n")
+                       .arg(header, fontObject)
+                       .toUtf8());
+    }
+    const Run cxxBuild = run(avrGxx,
+                             WarningFlags +
+                                 QStringList {QStringLiteral("-c"), cxx, QStringLiteral("-o"),
+                                              cxx + QStringLiteral(".o")});
+    QVERIFY2(cxxBuild.finished && cxxBuild.exitCode == 0, qPrintable(cxxBuild.errors));
+
+    const QString firmware = folder.filePath(QStringLiteral("firmware.elf"));
+    const QString source = QStringLiteral(PIXARO_TEST_AVR_DIR) +
+        (gfx ? QStringLiteral("/gfxdump.c") : QStringLiteral("/pagesdump.c"));
+    const Run build =
+        run(avrGcc,
+            WarningFlags +
+                QStringList {
+                    QStringLiteral("-DF_CPU=16000000UL"), QStringLiteral("-I") + simavrInclude,
+                    QStringLiteral("-DFONT_HEADER=\"%1\"").arg(header),
+                    QStringLiteral("-DFONT=") + fontObject, source, QStringLiteral("-o"), firmware,
+                    // Keeps the simulator's console record where simavr looks for it.
+                    QStringLiteral("-Wl,--undefined=_mmcu,--section-start=.mmcu=0x910000")});
+    QVERIFY2(build.finished && build.exitCode == 0, qPrintable(build.errors));
+
+    // The flash the export said it takes is what the linker placed.
+    const Run symbols = run(avrNm, {QStringLiteral("-S"), firmware});
+    QVERIFY2(symbols.finished && symbols.exitCode == 0, qPrintable(symbols.errors));
+    qint64 flash = 0;
+    for (const QString& line : symbols.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() == 4 && fields.at(3).startsWith(stem))
+            flash += fields.at(1).toLongLong(nullptr, 16);
+    }
+    QCOMPARE(flash, exported.flashBytes);
+
+    // A hung firmware fails here instead of hanging the test.
+    const Run simulation = run(simavr, {firmware}, 20000);
+    QVERIFY2(simulation.finished, qPrintable(simulation.errors));
+    QCOMPARE(simulation.exitCode, 0);
+    QStringList printed;
+    for (const QString& line : simulation.errors.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("O:")))
+            printed << line.mid(2);
+    }
+
+    const int first = 32;
+    const int last = lastInkCode(*font);
+    const QStringList expected =
+        gfx ? expectedGfx(*font, first, last, 1) : expectedPages(*font, first, last, 1);
+    QVERIFY(!printed.isEmpty());
+    QCOMPARE(printed.first(), expected.first());
+    // Glyph by glyph, so that a difference names its code.
+    int at = 1;
+    while (at < expected.size()) {
+        int end = at + 1;
+        while (end < expected.size() && !expected.at(end).startsWith(QLatin1Char('C')))
+            ++end;
+        const QString want = expected.mid(at, end - at).join(QLatin1Char('\n'));
+        const QString got = printed.mid(at, end - at).join(QLatin1Char('\n'));
+        QVERIFY2(got == want,
+                 qPrintable(QStringLiteral("printed:\n%1\nexpected:\n%2").arg(got, want)));
+        at = end;
+    }
+    QCOMPARE(printed.size(), expected.size());
+}
+
+QTEST_GUILESS_MAIN(TestAvrExport)
+#include "tst_avrexport.moc"
