@@ -11,6 +11,7 @@
 
 #include "app/MainWindow.h"
 #include "model/Font.h"
+#include "model/Glyph.h"
 #include "widgets/FontEditControl.h"
 
 #include <QScrollArea>
@@ -132,6 +133,13 @@ public:
         return processUntilPainted(*paints, before);
     }
 
+    bool cellIsInk() const
+    {
+        const Glyph* glyph = canvas->glyph();
+        return glyph && glyph->isValidCoordinate(FirstCell.x(), FirstCell.y()) &&
+            glyph->isBitSet(FirstCell.x(), FirstCell.y());
+    }
+
     // A right click on the cell, which clears it again.
     void erase()
     {
@@ -167,7 +175,12 @@ void windowClick(benchmark::State& state)
             break;
         }
         state.PauseTiming();
+        const bool set = rig.cellIsInk();
         rig.erase();
+        if (!set || rig.cellIsInk()) {
+            state.SkipWithError("the click did not set the pixel, or the erase did not clear it");
+            break;
+        }
         state.ResumeTiming();
     }
 }
