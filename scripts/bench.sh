@@ -7,7 +7,7 @@
 #   bash scripts/bench.sh --benchmark_filter='native_'
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_packages "${PIXARO_PACKAGES[@]}"
+install_packages "${PIXARO_PACKAGES[@]}" >&2
 build_preset bench >&2
 
 export QT_QPA_PLATFORM=offscreen
