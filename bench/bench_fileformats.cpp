@@ -37,7 +37,9 @@ void truetypeImport(benchmark::State& state)
     }
 }
 
-// What the import asks of FreeType for each code, and nothing else.
+// What the import asks of FreeType, and nothing else: open the face, and
+// for each code that has a character load and render it in black and white
+// (codes without one stay blank glyphs).
 void truetypeBareFreetype(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -49,7 +51,8 @@ void truetypeBareFreetype(benchmark::State& state)
         }
         FT_Set_Pixel_Sizes(face, 0, 16);
         for (FT_ULong code = 0; code < 256; ++code) {
-            if (FT_Load_Char(face, code, FT_LOAD_TARGET_MONO) == 0)
+            const FT_UInt index = FT_Get_Char_Index(face, code);
+            if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) == 0)
                 FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
             benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
         }
