@@ -1,8 +1,10 @@
 // The native loader on any bytes: it gives either no font or a font whose
-// glyphs are sound, and such a font survives a save and a second load
+// glyphs are sound, the same through a pipe that delivers the bytes in pieces
+// as from memory, and such a font survives a save and a second load
 // unchanged. The second load is compared with the first loaded font, not with
 // the input: the loader makes a zero dimension 1, ignores a baseline below the
 // glyph and keeps only the first record of a repeated code.
+#include "TrickleDevice.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
@@ -48,6 +50,13 @@ void checkGlyphIsSound(unsigned int code, const Glyph& glyph)
     }
 }
 
+boost::shared_ptr<Font> loadThroughPipe(const QByteArray& bytes, qint64 piece)
+{
+    TrickleDevice pipe(bytes, piece);
+    check(pipe.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    return NativeFontLoader().load(pipe);
+}
+
 bool sameGlyph(const Glyph& a, const Glyph& b)
 {
     if (a.code != b.code || a.size != b.size || a.baseline != b.baseline)
@@ -68,8 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto font = loadBytes(input);
+    const auto piped = loadThroughPipe(input, 1 + qint64(size % 4099));
+    check(bool(font) == bool(piped));
     if (!font)
         return 0;
+    check(piped->name == font->name && piped->name.isNull() == font->name.isNull());
+    check(piped->glyphs.size() == font->glyphs.size());
+    for (const auto& [code, glyph] : font->glyphs) {
+        const Glyph* other = piped->getGlyph(code);
+        check(other && sameGlyph(*glyph, *other));
+    }
 
     check(font->glyphs.size() <= std::size_t(GlyphCount));
     for (const auto& [code, glyph] : font->glyphs) {

@@ -1,9 +1,11 @@
+#include "TrickleDevice.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -11,6 +13,10 @@
 #include <QTest>
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -61,6 +67,105 @@ QByteArray fileWith(int replaced, const QByteArray& replacement)
     return bytes;
 }
 
+// The format written the plain way, through QDataStream and the glyph's own
+// accessors, one value at a time: what the saver's output must equal byte for
+// byte. A code the font lacks is stored as a blank 1 x 1 glyph.
+QByteArray referenceEncode(const Font& font)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << font.name;
+    for (int code = 0; code < 256; ++code) {
+        const Glyph blank(code, QSize(1, 1));
+        const Glyph* glyph = font.getGlyph(code) ? font.getGlyph(code) : &blank;
+        const int width = glyph->size.width();
+        const int height = glyph->size.height();
+        out << quint8(glyph->code) << quint8(width) << quint8(height) << quint8(glyph->baseline);
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y)
+                out << glyph->isBitSet(x, y);
+        }
+    }
+    return bytes;
+}
+
+// The same for reading, one pixel at a time: only a byte of 1 is ink, the
+// first record of a code wins, a file cut short gives no font.
+FontPtr referenceDecode(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    auto font = boost::make_shared<Font>();
+    QString name;
+    in >> name;
+    font->setName(name);
+    for (int record = 0; record < 256; ++record) {
+        quint8 code = 0, width = 0, height = 0, baseline = 0;
+        in >> code >> width >> height >> baseline;
+        auto glyph = std::make_unique<Glyph>(code, QSize(width, height));
+        glyph->setBaseline(baseline);
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y) {
+                quint8 pixel = 0;
+                in >> pixel;
+                if (pixel == 1)
+                    glyph->setBit(x, y);
+            }
+        }
+        if (in.status() != QDataStream::Ok)
+            return {};
+        if (!font->getGlyph(code))
+            font->addGlyph(glyph.release());
+    }
+    return font;
+}
+
+// A small generator of its own, so the fonts below never change with Qt.
+class Dice
+{
+public:
+    explicit Dice(quint32 seed) : state(seed * 2654435761u + 1) { }
+    int below(int limit)
+    {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % quint32(limit));
+    }
+
+private:
+    quint32 state;
+};
+
+using GlyphMaker = std::function<QSize(int code, Dice& dice)>;
+
+// A full font whose glyph sizes come from `sizeOf`, with random baselines
+// and ink.
+FontPtr randomFont(const QString& name, quint32 seed, const GlyphMaker& sizeOf)
+{
+    Dice dice(seed);
+    auto font = boost::make_shared<Font>();
+    font->setName(name);
+    for (int code = 0; code < 256; ++code) {
+        const QSize size = sizeOf(code, dice);
+        auto* glyph = new Glyph(code, size);
+        glyph->setBaseline(dice.below(glyph->size.height() + 1));
+        const int ink = dice.below(101); // percent
+        for (int x = 0; x < glyph->size.width(); ++x) {
+            for (int y = 0; y < glyph->size.height(); ++y) {
+                if (dice.below(100) < ink)
+                    glyph->setBit(x, y);
+            }
+        }
+        font->addGlyph(glyph);
+    }
+    return font;
+}
+
+FontPtr decodeSequentially(const QByteArray& bytes, qint64 piece = 7)
+{
+    TrickleDevice device(bytes, piece);
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return NativeFontLoader().load(device);
+}
+
 void compareFonts(const Font& actual, const Font& expected)
 {
     QCOMPARE(actual.name, expected.name);
@@ -76,7 +181,36 @@ void compareFonts(const Font& actual, const Font& expected)
     }
 }
 
+FontPtr sizedFont(const QString& name, quint32 seed, QSize size)
+{
+    return randomFont(name, seed, [size](int, Dice&) { return size; });
+}
+
+// A file as a damaged or foreign writer might leave it: any code in any
+// record (repeats, gaps), sizes from 0, baselines beyond the glyph, pixel
+// bytes of any value, and bytes after the last record.
+QByteArray scrambledFile(quint32 seed)
+{
+    Dice dice(seed);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << QStringLiteral("scrambled");
+    const char oddBytes[] = {0, 1, 2, char(0x80), char(0xFF), 1, 0};
+    for (int record = 0; record < 256; ++record) {
+        const int width = dice.below(4) == 0 ? 0 : dice.below(61);
+        const int height = dice.below(4) == 0 ? 0 : dice.below(61);
+        out << quint8(dice.below(256)) << quint8(width) << quint8(height)
+            << quint8(dice.below(256));
+        for (int i = 0; i < width * height; ++i)
+            out << qint8(oddBytes[dice.below(int(sizeof oddBytes))]);
+    }
+    bytes += "trailing bytes are not the font's";
+    return bytes;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(boost::shared_ptr<Font>)
 
 class TestNativeFontFile : public QObject
 {
@@ -88,12 +222,19 @@ private slots:
     void nameEncoding();
     void pixelsAreWrittenByColumn();
     void roundTrip();
+    void savesThePlainEncoding_data();
+    void savesThePlainEncoding();
+    void loadsThePlainDecoding_data();
+    void loadsThePlainDecoding();
+    void stopsRightAfterTheFont();
+    void hugeNameOnAPipeReadsOnlyWhatArrives();
     void readsRecordsAsStored();
     void firstRecordOfACodeWins();
     void damagedFilesGiveNoFont_data();
     void damagedFilesGiveNoFont();
     void refusesGlyphsBeyondOneByte_data();
     void refusesGlyphsBeyondOneByte();
+    void refusesAGlyphWhoseCellsDisagreeWithItsSize();
     void missingCodeIsWrittenBlank();
     void pathErrors();
     void failedSaveKeepsOldFile();
@@ -195,6 +336,139 @@ void TestNativeFontFile::roundTrip()
     QVERIFY(loaded->changed);
 }
 
+void TestNativeFontFile::savesThePlainEncoding_data()
+{
+    QTest::addColumn<FontPtr>("font");
+
+    QTest::newRow("blank 8 x 8") << blankFont(QStringLiteral("A"));
+    QTest::newRow("5 x 8 with ink") << sizedFont(QStringLiteral("5x7"), 1, QSize(5, 8));
+    QTest::newRow("50 x 50 with ink") << sizedFont(QStringLiteral("large"), 2, QSize(50, 50));
+    QTest::newRow("all ink") << [] {
+        auto font = blankFont(QStringLiteral("ink"), QSize(13, 7));
+        for (const auto& entry : font->glyphs)
+            std::fill_n(entry.second->field.data(), entry.second->field.num_elements(), 1);
+        return font;
+    }();
+    QTest::newRow("mixed sizes") << randomFont(QStringLiteral("mixed"), 3, [](int, Dice& dice) {
+        return QSize(1 + dice.below(50), 1 + dice.below(50));
+    });
+    QTest::newRow("rows, columns and the largest glyphs")
+        << randomFont(QStringLiteral("edges"), 4, [](int code, Dice&) {
+               const QSize sizes[] = {{1, 1}, {1, 50}, {50, 1}, {255, 1}, {1, 255}, {255, 3}};
+               return code >= 253 ? QSize(255, 255) : sizes[code % 6];
+           });
+    QTest::newRow("zero width or height") << [] {
+        auto font = sizedFont(QStringLiteral("flat"), 5, QSize(6, 9));
+        for (int code = 0; code < 256; code += 3)
+            font->getGlyph(code)->setWidth(0);
+        for (int code = 1; code < 256; code += 3)
+            font->getGlyph(code)->setHeight(0);
+        return font;
+    }();
+    QTest::newRow("null name, codes missing") << [] {
+        auto font = sizedFont(QString(), 6, QSize(7, 7));
+        for (int code = 0; code < 256; code += 2) {
+            delete font->getGlyph(code);
+            font->glyphs.erase(code);
+        }
+        return font;
+    }();
+    QTest::newRow("name beyond Latin-1")
+        << sizedFont(QStringLiteral("\u03a9mega \U0001D518 \u00e9"), 7, QSize(3, 4));
+}
+
+void TestNativeFontFile::savesThePlainEncoding()
+{
+    QFETCH(FontPtr, font);
+    const QByteArray expected = referenceEncode(*font);
+
+    QCOMPARE(NativeFontSaver::encode(*font), expected);
+    QCOMPARE(encode(font), expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("font.pxro"));
+    QVERIFY(NativeFontSaver().save(font, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), expected);
+}
+
+void TestNativeFontFile::loadsThePlainDecoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("blank 8 x 8") << referenceEncode(*blankFont(QStringLiteral("A")));
+    QTest::newRow("5 x 8 with ink")
+        << referenceEncode(*sizedFont(QStringLiteral("5x7"), 11, QSize(5, 8)));
+    QTest::newRow("50 x 50 with ink")
+        << referenceEncode(*sizedFont(QStringLiteral("large"), 12, QSize(50, 50)));
+    QTest::newRow("mixed sizes, the largest included")
+        << referenceEncode(*randomFont(QStringLiteral("mixed"), 13, [](int code, Dice& dice) {
+               return code >= 254 ? QSize(255, 255) : QSize(1 + dice.below(60), 1 + dice.below(60));
+           }));
+    QTest::newRow("long name") << referenceEncode(
+        *sizedFont(QString(1500000, QChar(0x263A)), 14, QSize(2, 2)));
+    for (quint32 seed = 1; seed <= 4; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("scrambled %1").arg(seed))) << scrambledFile(seed);
+}
+
+void TestNativeFontFile::loadsThePlainDecoding()
+{
+    QFETCH(QByteArray, bytes);
+    const FontPtr expected = referenceDecode(bytes);
+    QVERIFY(expected);
+
+    const FontPtr fromMemory = decode(bytes);
+    QVERIFY(fromMemory);
+    compareFonts(*fromMemory, *expected);
+    if (QTest::currentTestFailed())
+        return;
+
+    const FontPtr fromPipe = decodeSequentially(bytes, 4093);
+    QVERIFY(fromPipe);
+    compareFonts(*fromPipe, *expected);
+    if (QTest::currentTestFailed())
+        return;
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("font.pxro")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    const FontPtr fromFile = NativeFontLoader().load(file.fileName());
+    QVERIFY(fromFile);
+    compareFonts(*fromFile, *expected);
+}
+
+void TestNativeFontFile::stopsRightAfterTheFont()
+{
+    const QByteArray font = encode(sizedFont(QStringLiteral("A"), 21, QSize(9, 11)));
+    const QByteArray after = QByteArrayLiteral("what follows the font");
+
+    QBuffer buffer;
+    buffer.setData(font + after);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QVERIFY(NativeFontLoader().load(buffer));
+    QCOMPARE(buffer.pos(), qint64(font.size()));
+
+    for (const qint64 piece : {qint64(1), qint64(5), qint64(1) << 20}) {
+        TrickleDevice pipe(font + after, piece);
+        QVERIFY(pipe.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QVERIFY(NativeFontLoader().load(pipe));
+        QCOMPARE(pipe.readAll(), after);
+    }
+}
+
+void TestNativeFontFile::hugeNameOnAPipeReadsOnlyWhatArrives()
+{
+    // The length claims almost 4 GB; a pipe cannot tell how much will come,
+    // so the loader must not ask for (and make room for) all of it at once.
+    TrickleDevice pipe(QByteArray::fromHex("fffffff0") + QByteArray(100000, 'x'), 1 << 20);
+    QVERIFY(pipe.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QVERIFY(!NativeFontLoader().load(pipe));
+    QVERIFY2(pipe.largestRequest <= 16 << 20, qPrintable(QString::number(pipe.largestRequest)));
+}
+
 void TestNativeFontFile::readsRecordsAsStored()
 {
     // A 5 x 7 glyph whose baseline 9 lies below its bottom keeps height - 1.
@@ -251,6 +525,7 @@ void TestNativeFontFile::damagedFilesGiveNoFont()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!decode(bytes));
+    QVERIFY(!decodeSequentially(bytes));
 
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("damaged.pxro")));
@@ -280,6 +555,20 @@ void TestNativeFontFile::refusesGlyphsBeyondOneByte()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.pxro"));
+    QVERIFY(!NativeFontSaver().save(font, path));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestNativeFontFile::refusesAGlyphWhoseCellsDisagreeWithItsSize()
+{
+    // The cells are copied as a block: a size that claims more pixels than
+    // the field holds must not make the saver read beyond it.
+    auto font = blankFont(QStringLiteral("odd"));
+    font->getGlyph(9)->size = QSize(30, 30);
+    QVERIFY(NativeFontSaver::encode(*font).isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.pxro"));
     QVERIFY(!NativeFontSaver().save(font, path));
     QVERIFY(!QFile::exists(path));
 }

@@ -109,7 +109,8 @@ bool loadAndRender(FT_Face face, FT_UInt index)
 }
 
 // Calls `visit(x, y)` for each ink pixel of a one-bit bitmap in FreeType's
-// layout (see glyphFromBitmap), x and y counted from its top-left corner.
+// layout (see glyphFromBitmap), x and y counted from its top-left corner, in
+// no particular order within a row.
 template<typename Visit>
 void forEachInkPixel(unsigned int rows, unsigned int width, int pitch, const unsigned char* buffer,
                      Visit visit)
@@ -121,10 +122,11 @@ void forEachInkPixel(unsigned int rows, unsigned int width, int pitch, const uns
     const unsigned char* first = pitch < 0 ? buffer + std::size_t(rowBytes) * (rows - 1) : buffer;
     for (unsigned int y = 0; y < rows; ++y) {
         const unsigned char* row = first + std::ptrdiff_t(y) * pitch;
-        unsigned int x = 0;
-        for (unsigned int j = 0; j < rowBytes && x < width; ++j) {
-            for (int bit = 7; bit >= 0 && x < width; --bit, ++x) {
-                if (row[j] >> bit & 1)
+        // Only the set bits of each byte, lowest first; bit 7 is the leftmost pixel.
+        for (unsigned int j = 0; j < rowBytes && j * 8 < width; ++j) {
+            for (unsigned int bits = row[j]; bits != 0; bits &= bits - 1) {
+                const unsigned int x = j * 8 + 7 - unsigned(__builtin_ctz(bits));
+                if (x < width)
                     visit(x, y);
             }
         }
@@ -353,8 +355,11 @@ std::unique_ptr<Glyph> FreetypeFontLoader::glyphFromBitmap(unsigned char code, u
     if (width > MaximumGlyphSize || rows > MaximumGlyphSize)
         return std::make_unique<Glyph>(code, QSize(1, 1));
     auto glyph = std::make_unique<Glyph>(code, QSize(int(width), int(rows)));
-    // A failed rendering can leave the sizes set but no buffer behind.
+    // Ink only ever lies inside width x rows, and the cells lie column by
+    // column ([x][y]), so each goes straight to its cell. A failed rendering
+    // can leave the sizes set but no buffer behind.
+    unsigned short* cells = glyph->field.data();
     forEachInkPixel(rows, width, pitch, buffer,
-                    [&](unsigned int x, unsigned int y) { glyph->setBit(x, y); });
+                    [&](unsigned int x, unsigned int y) { cells[std::size_t(x) * rows + y] = 1; });
     return glyph;
 }

@@ -3,12 +3,14 @@
 #include "model/Font.h"
 #include "model/Glyph.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <boost/make_shared.hpp>
 
-#include <array>
+#include <algorithm>
+#include <bitset>
 #include <memory>
 
 namespace {
@@ -16,34 +18,91 @@ namespace {
 constexpr int GlyphCount = 256;
 constexpr quint32 NullStringLength = 0xFFFFFFFF;
 
-bool readExactly(QIODevice& in, char* data, qint64 length)
+// Every file the editor writes (glyphs up to 50 x 50, about 640 kB) arrives in
+// one read; the largest the format allows (16.6 MB) in pieces of this size, so
+// loading it costs little more memory than the glyphs themselves.
+constexpr qint64 ReadAhead = qint64(1) << 20;
+// Reads are never asked larger than this: a damaged length on a device of
+// unknown size then costs only the bytes that actually arrive.
+constexpr qint64 LargestRead = qint64(1) << 20;
+
+// Hands out the device's bytes in the order they are parsed. A device with a
+// size is read in large pieces, and put back right after the last byte taken;
+// a sequential one (a pipe) is read only as far as the font goes, since what
+// follows is not ours to consume.
+class ByteSource
 {
-    return in.read(data, length) == length;
+public:
+    explicit ByteSource(QIODevice& in) : in(in), sequential(in.isSequential()) { }
+
+    // The next `length` bytes, or null when the device ends before them.
+    const char* take(qint64 length)
+    {
+        if (buffer.size() - position < length && !fill(length))
+            return nullptr;
+        const char* bytes = buffer.constData() + position;
+        position += length;
+        return bytes;
+    }
+
+    // Gives back what was read past the last byte taken.
+    void finish()
+    {
+        const qint64 unused = buffer.size() - position;
+        if (!sequential && unused > 0)
+            in.seek(in.pos() - unused);
+    }
+
+private:
+    bool fill(qint64 length)
+    {
+        // A device with a size tells at once whether the bytes are there.
+        if (!sequential && buffer.size() - position + in.bytesAvailable() < length)
+            return false;
+        buffer.remove(0, position);
+        position = 0;
+        while (buffer.size() < length) {
+            qint64 wanted = length - buffer.size();
+            if (!sequential)
+                wanted = std::max(wanted, std::min(ReadAhead, in.bytesAvailable()));
+            wanted = std::min(wanted, LargestRead);
+            const qsizetype start = buffer.size();
+            buffer.resize(start + qsizetype(wanted));
+            const qint64 got = in.read(buffer.data() + start, wanted);
+            buffer.resize(start + qsizetype(std::max<qint64>(got, 0)));
+            if (got <= 0)
+                return false;
+        }
+        return true;
+    }
+
+    QIODevice& in;
+    const bool sequential;
+    QByteArray buffer;
+    qsizetype position = 0;
+};
+
+quint32 bigEndian32(const char* bytes)
+{
+    return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 |
+        quint32(quint8(bytes[2])) << 8 | quint32(quint8(bytes[3]));
 }
 
 // The name is QDataStream's QString: a byte count, then UTF-16 big-endian.
-// The count is checked against what is left, so a damaged count cannot make
-// us allocate far beyond the file's size.
-bool readName(QIODevice& in, QString& name)
+bool readName(ByteSource& source, QString& name)
 {
-    std::array<char, 4> lengthBytes;
-    if (!readExactly(in, lengthBytes.data(), 4))
+    const char* lengthBytes = source.take(4);
+    if (!lengthBytes)
         return false;
-    const quint32 length = quint32(quint8(lengthBytes[0])) << 24 |
-        quint32(quint8(lengthBytes[1])) << 16 | quint32(quint8(lengthBytes[2])) << 8 |
-        quint32(quint8(lengthBytes[3]));
+    const quint32 length = bigEndian32(lengthBytes);
     if (length == NullStringLength) {
         name = QString();
         return true;
     }
     if (length % 2 != 0)
         return false;
-    if (!in.isSequential() && qint64(length) > in.bytesAvailable())
-        return false;
-
-    QByteArray bytes;
-    bytes.resize(qsizetype(length));
-    if (!readExactly(in, bytes.data(), length))
+    const char* bytes = source.take(length);
+    if (!bytes)
         return false;
     name.resize(qsizetype(length / 2));
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -52,6 +111,61 @@ bool readName(QIODevice& in, QString& name)
         name[i] = QChar(char16_t(high << 8 | low));
     }
     return true;
+}
+
+// The record's pixels are stored column by column, x outer and y inner: the
+// order of the glyph's cells, whose extents are [width][height]. Only a byte
+// of 1 is ink. Blocks of a fixed length, between buffers that do not overlap,
+// let the compiler use vector instructions at -O2; the rest goes one by one.
+void toCells(const unsigned char* __restrict pixels, qsizetype count,
+             unsigned short* __restrict cells)
+{
+    constexpr qsizetype Block = 16;
+    qsizetype i = 0;
+    for (; i + Block <= count; i += Block) {
+        for (qsizetype k = 0; k < Block; ++k)
+            cells[i + k] = pixels[i + k] == 1 ? 1 : 0;
+    }
+    for (; i < count; ++i)
+        cells[i] = pixels[i] == 1 ? 1 : 0;
+}
+
+boost::shared_ptr<Font> readFont(ByteSource& source)
+{
+    auto font = boost::make_shared<Font>();
+
+    QString name;
+    if (!readName(source, name))
+        return {};
+    font->setName(name);
+
+    std::bitset<GlyphCount> taken;
+    for (int record = 0; record < GlyphCount; ++record) {
+        const char* header = source.take(4);
+        if (!header)
+            return {};
+        const auto code = quint8(header[0]);
+        const int width = quint8(header[1]);
+        const int height = quint8(header[2]);
+        const quint32 baseline = quint8(header[3]);
+
+        const qsizetype pixelCount = qsizetype(width) * height;
+        const char* pixels = source.take(pixelCount);
+        if (!pixels)
+            return {};
+
+        // The first record of a code wins; later ones are read in full and dropped.
+        if (taken[code])
+            continue;
+        taken[code] = true;
+
+        // A zero dimension makes a blank glyph of 1 there, and no pixels are stored.
+        auto glyph = std::make_unique<Glyph>(code, QSize(width, height));
+        glyph->setBaseline(baseline);
+        toCells(reinterpret_cast<const unsigned char*>(pixels), pixelCount, glyph->field.data());
+        font->addGlyph(glyph.release());
+    }
+    return font;
 }
 
 } // namespace
@@ -66,42 +180,9 @@ boost::shared_ptr<Font> NativeFontLoader::load(const QString& path)
 
 boost::shared_ptr<Font> NativeFontLoader::load(QIODevice& in)
 {
-    auto font = boost::make_shared<Font>();
-
-    QString name;
-    if (!readName(in, name))
-        return {};
-    font->setName(name);
-
-    QByteArray pixels;
-    for (int record = 0; record < GlyphCount; ++record) {
-        std::array<char, 4> header;
-        if (!readExactly(in, header.data(), 4))
-            return {};
-        const auto code = quint8(header[0]);
-        const int width = quint8(header[1]);
-        const int height = quint8(header[2]);
-        const quint32 baseline = quint8(header[3]);
-
-        const int pixelCount = width * height;
-        pixels.resize(pixelCount);
-        if (!readExactly(in, pixels.data(), pixelCount))
-            return {};
-
-        // The first record of a code wins; later ones are read in full and dropped.
-        if (font->getGlyph(code))
-            continue;
-
-        auto glyph = std::make_unique<Glyph>(code, QSize(width, height));
-        glyph->setBaseline(baseline);
-        const char* byte = pixels.constData();
-        for (int x = 0; x < width; ++x) {
-            for (int y = 0; y < height; ++y, ++byte) {
-                if (*byte == 1)
-                    glyph->setBit(x, y);
-            }
-        }
-        font->addGlyph(glyph.release());
-    }
+    ByteSource source(in);
+    auto font = readFont(source);
+    if (font)
+        source.finish();
     return font;
 }

@@ -12,6 +12,7 @@ public:
     boost::shared_ptr<Font> load(const QString& path) override;
 
     // Reads from an open device. A damaged or truncated file gives an empty
-    // pointer rather than half a font.
+    // pointer rather than half a font. The device is left right after the
+    // font; a sequential one (a pipe) is never read beyond it.
     boost::shared_ptr<Font> load(QIODevice& in);
 };

@@ -17,8 +17,30 @@ constexpr int ByteLimit = 255;
 
 bool fitsInRecord(const Glyph& glyph)
 {
-    return glyph.size.width() <= ByteLimit && glyph.size.height() <= ByteLimit &&
+    const int width = glyph.size.width();
+    const int height = glyph.size.height();
+    // The cells are copied straight from the field, so it must hold exactly
+    // the pixels the size names.
+    const bool cellsMatchSize = width >= 0 && height >= 0 &&
+        glyph.field.shape()[0] == Glyph::Field::size_type(width) &&
+        glyph.field.shape()[1] == Glyph::Field::size_type(height);
+    return cellsMatchSize && width <= ByteLimit && height <= ByteLimit &&
         glyph.baseline <= quint32(ByteLimit);
+}
+
+// Only a cell of 1 is ink. Blocks of a fixed length, between buffers that do
+// not overlap, let the compiler use vector instructions at -O2; the rest goes
+// one by one.
+void toBytes(const unsigned short* __restrict cells, qsizetype count, char* __restrict pixels)
+{
+    constexpr qsizetype Block = 16;
+    qsizetype i = 0;
+    for (; i + Block <= count; i += Block) {
+        for (qsizetype k = 0; k < Block; ++k)
+            pixels[i + k] = cells[i + k] == 1 ? char(1) : char(0);
+    }
+    for (; i < count; ++i)
+        pixels[i] = cells[i] == 1 ? char(1) : char(0);
 }
 
 void appendRecord(QByteArray& bytes, const Glyph& glyph)
@@ -32,11 +54,9 @@ void appendRecord(QByteArray& bytes, const Glyph& glyph)
     *out++ = char(width);
     *out++ = char(height);
     *out++ = char(glyph.baseline);
-    // Column order, x outer and y inner: the order the cells lie in memory.
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y)
-            *out++ = glyph.isBitSet(x, y) ? char(1) : char(0);
-    }
+    // Column order, x outer and y inner, is the order of the glyph's cells,
+    // whose extents are [width][height].
+    toBytes(glyph.field.data(), qsizetype(width) * height, out);
 }
 
 } // namespace

@@ -42,7 +42,12 @@ void Font::addGlyph(Glyph* glyph)
 {
     if (!glyph)
         return;
-    glyphs.emplace(glyph->code, glyph);
+    // Fonts are built in ascending code order: then the glyph goes last,
+    // without a search.
+    if (glyphs.empty() || glyphs.rbegin()->first < glyph->code)
+        glyphs.emplace_hint(glyphs.end(), glyph->code, glyph);
+    else
+        glyphs.emplace(glyph->code, glyph);
 }
 
 void Font::setName(const QString& newName)

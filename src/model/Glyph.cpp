@@ -19,8 +19,8 @@ Glyph::Glyph(unsigned char code, const QSize& size)
       size(std::max(size.width(), 1), std::max(size.height(), 1)),
       field(boost::extents[this->size.width()][this->size.height()])
 {
+    // multi_array value-initialises its cells, so every pixel starts clear.
     baseline = quint32(this->size.height() - 1);
-    fillField();
 }
 
 Glyph::Glyph(const Glyph& other)

@@ -1,0 +1,40 @@
+#include "ProcessProbe.h"
+
+#include <QProcess>
+
+namespace ProcessProbe {
+
+Result run(const QStringList& arguments, int deadlineSeconds)
+{
+    Result result;
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::SeparateChannels);
+    launcher.start(
+        QStringLiteral(PIXARO_BENCH_LAUNCH),
+        QStringList {QString::number(deadlineSeconds), QStringLiteral(PIXARO_BENCH_PROBE)} +
+            arguments + QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    // The launcher keeps the deadline itself; this one only guards against a
+    // launcher that hangs.
+    if (!launcher.waitForFinished((deadlineSeconds + 30) * 1000)) {
+        launcher.kill();
+        launcher.waitForFinished();
+        result.error = QStringLiteral("the launcher did not finish");
+        return result;
+    }
+    const QString answer = QString::fromLocal8Bit(launcher.readAllStandardOutput()).trimmed();
+    const QStringList words = answer.split(QLatin1Char(' '));
+    bool secondsOk = false;
+    bool peakOk = false;
+    if (words.size() == 2) {
+        result.secondsToIdle = words.at(0).toDouble(&secondsOk);
+        result.peakMiB = words.at(1).toDouble(&peakOk) / 1024.0;
+    }
+    if (launcher.exitCode() != 0 || !secondsOk || !peakOk) {
+        result.error = answer.isEmpty() ? QStringLiteral("no answer from the launcher") : answer;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace ProcessProbe

@@ -1,0 +1,119 @@
+// Whole processes, measured from outside by ProcessProbe: start-up of the
+// editor against a bare Qt window, and the peak memory of the editor while
+// its canvas zooms a large glyph against the same with a small one. Each
+// pair runs alternately, so that a busy moment of the machine hits both.
+#include "BenchSupport.h"
+#include "ProcessProbe.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace BenchSupport;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Series
+{
+    std::vector<double> seconds;
+    std::vector<double> peakMiB;
+};
+
+// Runs the probe once into `series`; false, with the state marked, when it failed.
+bool runProbe(benchmark::State& state, const QStringList& arguments, Series& series,
+              int deadlineSeconds)
+{
+    const ProcessProbe::Result result = ProcessProbe::run(arguments, deadlineSeconds);
+    if (!result.ok) {
+        const QString message =
+            arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + result.error;
+        state.SkipWithError(message.toStdString().c_str());
+        return false;
+    }
+    series.seconds.push_back(result.secondsToIdle);
+    series.peakMiB.push_back(result.peakMiB);
+    return true;
+}
+
+void startup(benchmark::State& state)
+{
+    const QStringList editorRun {QStringLiteral("editor")};
+    const QStringList bareRun {QStringLiteral("bare")};
+    Series editor;
+    Series bare;
+    for (auto _ : state) {
+        // The first runs read the libraries from disk; they are not kept.
+        Series warmUp;
+        if (!runProbe(state, editorRun, warmUp, 60) || !runProbe(state, bareRun, warmUp, 60))
+            return;
+        for (int round = 0; round < 10; ++round) {
+            const bool editorFirst = round % 2 == 0;
+            const bool ran = editorFirst
+                ? runProbe(state, editorRun, editor, 60) && runProbe(state, bareRun, bare, 60)
+                : runProbe(state, bareRun, bare, 60) && runProbe(state, editorRun, editor, 60);
+            if (!ran)
+                return;
+        }
+        state.SetIterationTime(median(editor.seconds));
+    }
+    state.counters["editor_s"] = median(editor.seconds);
+    state.counters["bare_s"] = median(bare.seconds);
+    state.counters["editor_peak_MiB"] = median(editor.peakMiB);
+    state.counters["bare_peak_MiB"] = median(bare.peakMiB);
+}
+
+void windowZoomPeakMemory(benchmark::State& state)
+{
+    // 256 glyphs of 255 x 255, the largest the format holds: a file of 16.6 MB.
+    const QString largeFile = writeFont(makeFont(QSize(255, 255)), QStringLiteral("zoom-255.pxro"));
+    const QString smallFile = writeFont(makeFont(QSize(8, 8)), QStringLiteral("zoom-8.pxro"));
+    if (largeFile.isEmpty() || smallFile.isEmpty()) {
+        state.SkipWithError("cannot write the fonts");
+        return;
+    }
+    const QStringList smallRun {QStringLiteral("zoom"), smallFile};
+    const QStringList largeRun {QStringLiteral("zoom"), largeFile};
+    Series small;
+    Series large;
+    for (auto _ : state) {
+        // The small window before and after the large one, which takes minutes
+        // where every zoom step rebuilds a picture of the whole glyph.
+        if (!runProbe(state, smallRun, small, 120) || !runProbe(state, largeRun, large, 1800) ||
+            !runProbe(state, smallRun, small, 120))
+            return;
+        state.SetIterationTime(median(large.seconds));
+    }
+    state.counters["peak_8x8_MiB"] = median(small.peakMiB);
+    state.counters["peak_255x255_MiB"] = median(large.peakMiB);
+    state.counters["seconds_8x8"] = median(small.seconds);
+    state.counters["seconds_255x255"] = median(large.seconds);
+    state.counters["file_255x255_MB"] = double(QFile(largeFile).size()) / 1e6;
+}
+
+[[maybe_unused]] const int Registered = [] {
+    // Each runs its own series of processes, once.
+    benchmark::RegisterBenchmark("startup", startup)
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window_zoom_peak_memory", windowZoomPeakMemory)
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return 0;
+}();
+
+} // namespace
