@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
@@ -16,9 +18,10 @@
 
 // Answers the next modal file dialog once it is up: `answer` sees it and
 // returns the file name to accept, or an empty string to cancel. Needs Qt's
-// own dialogs (Qt::AA_DontUseNativeDialogs), which the tests can reach. Any
-// other modal dialog still up after the deadline is rejected and fails the
-// test, so a test never hangs in a dialog nobody answers.
+// own dialogs (Qt::AA_DontUseNativeDialogs), which the tests can reach.
+// Whatever modal dialog is still up after the deadline, also one the file
+// dialog asks itself (such as whether to replace a file), is turned down and
+// fails the test, so a test never hangs in a dialog nobody answers.
 class FileDialogAnswer : public QObject
 {
 public:
@@ -26,9 +29,13 @@ public:
         : answerWith(std::move(answer)), deadlineMs(deadlineMs)
     {
         clock.start();
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, &FileDialogAnswer::poll);
-        timer.start();
+        poller.setInterval(10);
+        connect(&poller, &QTimer::timeout, this, &FileDialogAnswer::poll);
+        poller.start();
+        // A timer of its own: it fires also while the answer is on the stack.
+        watchdog.setInterval(100);
+        connect(&watchdog, &QTimer::timeout, this, &FileDialogAnswer::watch);
+        watchdog.start();
     }
 
     bool answered = false;
@@ -36,30 +43,11 @@ public:
 private:
     void poll()
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!answered && dialog && dialog->isVisible()) {
-            answered = true;
-            answer(dialog);
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (answered || !dialog || !dialog->isVisible())
             return;
-        }
-        // Whatever else stays up (a question the test did not expect, also
-        // one the file dialog asks itself) is turned down at the deadline.
-        if (modal && modal->isVisible() && clock.elapsed() > deadlineMs) {
-            timer.stop();
-            const QString what = modal->windowTitle() + QStringLiteral(": ") +
-                (qobject_cast<QMessageBox*>(modal)
-                     ? static_cast<QMessageBox*>(modal)->text()
-                     : QString::fromLatin1(modal->metaObject()->className()));
-            QTest::qFail(qPrintable(QStringLiteral("a dialog nobody answered stayed up: ") + what),
-                         __FILE__, __LINE__);
-            if (auto* other = qobject_cast<QDialog*>(modal))
-                other->reject();
-        }
-    }
-
-    void answer(QFileDialog* dialog)
-    {
+        answered = true;
+        poller.stop();
         const QString fileName = answerWith(dialog);
         if (fileName.isEmpty()) {
             dialog->reject();
@@ -72,14 +60,36 @@ private:
             dialog->reject();
             return;
         }
+        // In a save dialog the file selected in the list (the one suggested)
+        // would win over the typed name; a user typing a name has none selected.
+        if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+            const auto views = dialog->findChildren<QAbstractItemView*>();
+            for (QAbstractItemView* view : views) {
+                if (view->selectionModel())
+                    view->selectionModel()->clearSelection();
+            }
+        }
         edit->setText(fileName);
-        // Accepted once this poll has returned, so that the watch goes on
-        // over any question the dialog asks before it closes.
-        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
+    void watch()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || clock.elapsed() <= deadlineMs)
+            return;
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        const QString what = modal->windowTitle() + QStringLiteral(": ") +
+            (box ? box->text() : QString::fromLatin1(modal->metaObject()->className()));
+        QTest::qFail(qPrintable(QStringLiteral("a dialog nobody answered stayed up: ") + what),
+                     __FILE__, __LINE__);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
     }
 
     std::function<QString(QFileDialog*)> answerWith;
     int deadlineMs;
     QElapsedTimer clock;
-    QTimer timer;
+    QTimer poller;
+    QTimer watchdog;
 };

@@ -97,6 +97,8 @@ private:
     void openSample();
     // Triggers the action, answering what it shows, and checks its effect.
     void checkAction(QAction* action);
+    // The recent files menu is made anew whenever a file is opened or saved.
+    void checkRecentFiles();
     template<typename T>
     T* child(const char* name = nullptr)
     {
@@ -170,15 +172,8 @@ void TestWindowCommands::checkAction(QAction* action)
     const Glyph before(*glyph());
     const FontDocument* documentBefore = document();
 
-    if (action->parent() == child<QMenu>("menuRecent") || name.isEmpty()) {
-        if (text == QLatin1String("Clear list")) {
-            action->trigger();
-            QVERIFY(!child<QMenu>("menuRecent")->isEnabled());
-        } else {
-            window->doNew();
-            action->trigger();
-            QCOMPARE(document()->filePath(), QFileInfo(samplePath).absoluteFilePath());
-        }
+    if (name.isEmpty()) {
+        QFAIL(qPrintable(QStringLiteral("the action %1 has no name").arg(text)));
     } else if (name == QLatin1String("actionNew")) {
         action->trigger();
         QVERIFY(document() != documentBefore);
@@ -214,7 +209,8 @@ void TestWindowCommands::checkAction(QAction* action)
         QVERIFY(!window->isVisible());
         window->show();
     } else if (name == QLatin1String("actionUndo") || name == QLatin1String("actionRedo")) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(4, 4));
+        QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier,
+                          cellCentre(4, 4, canvas()->zoom()));
         child<QAction>("actionUndo")->trigger();
         QVERIFY(!glyph()->isBitSet(4, 4));
         child<QAction>("actionRedo")->trigger();
@@ -279,10 +275,9 @@ void TestWindowCommands::checkAction(QAction* action)
         action->trigger();
         QVERIFY(canvas()->zoom() > FontEditControl::MinimumZoom);
     } else if (name == QLatin1String("actionShowGrid")) {
-        // The grid line between cells (0, 0) and (1, 0): white, then the cell's grey.
-        const float zoom = canvas()->zoom();
-        const int gridX = int(10 * zoom);
-        const QPoint onGrid(gridX, int(5 * zoom));
+        // The left grid line of cell (1, 1): white, then the cell's grey.
+        const int s = int(10 * canvas()->zoom());
+        const QPoint onGrid(s, s + s / 2);
         QVERIFY(action->isChecked());
         QCOMPARE(canvas()->grab().toImage().pixel(onGrid), QColor(Qt::white).rgb());
         action->trigger();
@@ -303,6 +298,21 @@ void TestWindowCommands::checkAction(QAction* action)
     }
 }
 
+void TestWindowCommands::checkRecentFiles()
+{
+    QMenu* recent = child<QMenu>("menuRecent");
+    openSample();
+    window->doNew();
+    QVERIFY(recent->isEnabled());
+    QVERIFY(recent->actions().first()->text().endsWith(QStringLiteral("sample.pxro")));
+    recent->actions().first()->trigger();
+    QCOMPARE(document()->filePath(), QFileInfo(samplePath).absoluteFilePath());
+    QCOMPARE(recent->actions().last()->text(), QStringLiteral("Clear list"));
+    recent->actions().last()->trigger();
+    QVERIFY(!recent->isEnabled());
+    QVERIFY(recent->actions().isEmpty());
+}
+
 void TestWindowCommands::everyMenuActionDoesSomething()
 {
     makeWindow(true);
@@ -316,6 +326,11 @@ void TestWindowCommands::everyMenuActionDoesSomething()
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())
                 continue;
+            if (action->menu() == child<QMenu>("menuRecent")) {
+                checkRecentFiles();
+                checked << action->text();
+                continue;
+            }
             if (action->menu()) {
                 menus << action->menu();
                 continue;

@@ -49,6 +49,7 @@ const QString NativeSuffix = QStringLiteral("pxro");
 const qsizetype LongestShownName = 255;
 const QString FontFolderKey = QStringLiteral("files/fontFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
+const QString ShowGridKey = QStringLiteral("view/showGrid");
 const int RecentFileCount = 8;
 
 // The font's name as plain text, for titles and questions.
@@ -121,6 +122,10 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
     }
 
     updateRecentFiles();
+    // The grid as the user last left it.
+    ui->actionShowGrid->setChecked(settings().value(ShowGridKey, true).toBool());
+    connect(ui->actionShowGrid, &QAction::toggled, this,
+            [](bool visible) { settings().setValue(ShowGridKey, visible); });
     loadExportPlugin(paths.plugin);
 }
 
@@ -446,7 +451,13 @@ void MainWindow::addRecentFile(const QString& path)
 
 void MainWindow::updateRecentFiles()
 {
-    ui->menuRecent->clear();
+    // The entry that opened a file may still be in its triggered(): its
+    // action goes once control is back in the event loop.
+    const QList<QAction*> old = ui->menuRecent->actions();
+    for (QAction* action : old) {
+        ui->menuRecent->removeAction(action);
+        action->deleteLater();
+    }
     const QStringList files = settings().value(RecentFilesKey).toStringList();
     for (int i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
@@ -555,8 +566,10 @@ void MainWindow::doApply()
         statusBar()->showMessage(tr("Every glyph is already %1").arg(metrics));
         return;
     }
+    const QString changes =
+        count == 1 ? tr("1 glyph will change.") : tr("%1 glyphs will change.").arg(count);
     QMessageBox box(QMessageBox::Question, tr("Apply size to all glyphs"),
-                    tr("Make every glyph %1? %n glyph(s) will change.", "", count).arg(metrics),
+                    tr("Make every glyph %1? %2").arg(metrics, changes),
                     QMessageBox::Apply | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("applyBox"));
     box.setInformativeText(
@@ -565,7 +578,8 @@ void MainWindow::doApply()
     if (box.exec() != QMessageBox::Apply)
         return;
     const int changed = currentDocument->applyCurrentMetricsToAll();
-    statusBar()->showMessage(tr("%n glyph(s) made %1", "", changed).arg(metrics));
+    statusBar()->showMessage(changed == 1 ? tr("1 glyph made %1").arg(metrics)
+                                          : tr("%1 glyphs made %2").arg(changed).arg(metrics));
 }
 
 void MainWindow::doRevert()

@@ -8,10 +8,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
@@ -114,6 +116,26 @@ void MainWindowUi::setupUi(MainWindow* window)
     QObject::connect(applyButton, &QPushButton::clicked, window, &MainWindow::doApply);
     QObject::connect(revertButton, &QPushButton::clicked, window, &MainWindow::doRevert);
     QObject::connect(actionAbout, &QAction::triggered, window, &MainWindow::doAbout);
+
+    // The view: zoom around the centre of what is shown, fit, the grid.
+    QObject::connect(actionZoomIn, &QAction::triggered, editControl, &FontEditControl::zoomIn);
+    QObject::connect(actionZoomOut, &QAction::triggered, editControl, &FontEditControl::zoomOut);
+    QObject::connect(actionFit, &QAction::triggered, editControl, &FontEditControl::fitToView);
+    QObject::connect(actionShowGrid, &QAction::toggled, editControl,
+                     &FontEditControl::setGridVisible);
+    // Ctrl+= too, where + needs Shift on the keyboard.
+    actionZoomIn->setShortcuts(
+        {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    actionZoomOut->setShortcuts({QKeySequence(QKeySequence::ZoomOut)});
+    zoomLabel = new QLabel(window);
+    zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    statusBar->addPermanentWidget(zoomLabel);
+    const auto showZoom = [this](float zoom) {
+        zoomLabel->setText(
+            QCoreApplication::translate("MainWindowUi", "Zoom %1%").arg(qRound(zoom * 100)));
+    };
+    QObject::connect(editControl, &FontEditControl::zoomChanged, zoomLabel, showZoom);
+    showZoom(editControl->zoom());
     applyButton->setToolTip(QCoreApplication::translate(
         "MainWindowUi", "Give every glyph of the font this glyph's width, height and baseline"));
     revertButton->setToolTip(QCoreApplication::translate(

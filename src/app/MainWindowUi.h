@@ -7,6 +7,7 @@ class FontListView;
 class FontPreviewControl;
 class MainWindow;
 class QAction;
+class QLabel;
 class QToolBar;
 
 // The hand-written half of the main window's layout: the form, plus the
@@ -24,4 +25,6 @@ public:
     // Also in the Edit menu; their texts name the step they undo or redo.
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    // The zoom of the canvas, at the right of the status bar.
+    QLabel* zoomLabel = nullptr;
 };

@@ -247,8 +247,9 @@ void FontDocument::stackIndexChanged(int index)
     if (glyphs.empty())
         return;
     const QScopedValueRollback<bool> guard(replaying, true);
-    // Show the change: go to the glyph it made, unless it touched this one.
-    if (std::find(glyphs.begin(), glyphs.end(), current) == glyphs.end())
+    // Show the change: go to the glyph it made, unless it touched this one
+    // or was a step over many glyphs (such as Apply).
+    if (glyphs.size() == 1 && glyphs.front() != current)
         setCurrentGlyph(glyphs.front());
     announce(glyphs);
 }

@@ -665,5 +665,14 @@ void FontEditControl::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     ImageFactory factory(currentFont, unsigned(cellSize()));
-    factory.paintEditorImage(&painter, currentGlyph, cursorCell, event->rect());
+    factory.paintEditorImage(&painter, currentGlyph, cursorCell, event->rect(), gridVisible);
+}
+
+void FontEditControl::setGridVisible(bool visible)
+{
+    if (visible == gridVisible)
+        return;
+    gridVisible = visible;
+    update();
+    emit gridVisibleChanged(visible);
 }

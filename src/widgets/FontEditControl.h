@@ -45,6 +45,7 @@ public:
 
     Glyph* glyph() const { return currentGlyph; }
     float zoom() const { return zoomFactor; }
+    bool isGridVisible() const { return gridVisible; }
 
     // Edits go to this document from now on; the canvas shows its edited
     // glyph and follows its changes. Not owned.
@@ -66,6 +67,7 @@ signals:
     void undoAvailable(bool b);
     // After every change of the zoom factor.
     void zoomChanged(float zoom);
+    void gridVisibleChanged(bool visible);
 
 public slots:
     void setFont(const boost::shared_ptr<Font>& font);
@@ -87,6 +89,8 @@ public slots:
     // scroll area without scrolling (0.5 when none does). While that area is
     // not shown yet, the fit waits for it.
     void fitToView();
+    // Without the grid the cells touch, as the pixels of a display do.
+    void setGridVisible(bool visible);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<FontDocument> ownDocument;
     QPoint cursorCell;
     float zoomFactor;
+    bool gridVisible = true;
     // The stroke the held mouse button paints, 0 when none.
     int stroke = 0;
     // Where the pointer was at the last press or drag event, in cells, so

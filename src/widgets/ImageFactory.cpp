@@ -40,34 +40,37 @@ struct CellTiles
     QBrush ink;
 };
 
-QImage cellTile(int s, int cells, const QColor& even, const QColor& odd)
+// Without the grid a cell's colour covers its grid lines too.
+QImage cellTile(int s, int cells, const QColor& even, const QColor& odd, bool grid)
 {
+    const int margin = grid ? 1 : 0;
     QImage tile(cells * s, cells * s, QImage::Format_RGB32);
     tile.fill(Qt::white);
     for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
             const QColor& colour = (i + j) % 2 == 0 ? even : odd;
-            for (int y = j * s + 1; y < j * s + s; ++y) {
+            for (int y = j * s + margin; y < j * s + s; ++y) {
                 auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
-                std::fill(line + i * s + 1, line + i * s + s, colour.rgb());
+                std::fill(line + i * s + margin, line + i * s + s, colour.rgb());
             }
         }
     }
     return tile;
 }
 
-const CellTiles& cellTiles(int s)
+const CellTiles& cellTiles(int s, bool grid)
 {
     // Painting is GUI-thread work; a handful of cell sizes are in use at a time.
-    static std::map<int, CellTiles> cache;
-    auto found = cache.find(s);
+    static std::map<std::pair<int, bool>, CellTiles> cache;
+    const auto key = std::make_pair(s, grid);
+    auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
     if (cache.size() >= 8)
         cache.clear();
-    const CellTiles tiles {QBrush(cellTile(s, 2, CheckerboardColor, Qt::white)),
-                           QBrush(cellTile(s, 1, Qt::black, Qt::black))};
-    return cache.emplace(s, tiles).first->second;
+    const CellTiles tiles {QBrush(cellTile(s, 2, CheckerboardColor, Qt::white, grid)),
+                           QBrush(cellTile(s, 1, Qt::black, Qt::black, grid))};
+    return cache.emplace(key, tiles).first->second;
 }
 
 // The lines are filled rather than stroked: a stroked outline loses pixels
@@ -153,7 +156,7 @@ QPixmap* ImageFactory::createEditorImage(unsigned char code, const QPoint& curso
 }
 
 void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
-                                    const QRect& exposed) const
+                                    const QRect& exposed, bool grid) const
 {
     const int s = int(cellSize);
     if (!glyph || s < 2)
@@ -166,7 +169,8 @@ void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const
         return;
 
     painter->setRenderHint(QPainter::Antialiasing, false);
-    const CellTiles& tiles = cellTiles(s);
+    const CellTiles& tiles = cellTiles(s, grid);
+    const int margin = grid ? 1 : 0;
     // White background, grid and checkerboard in one fill.
     painter->fillRect(area, tiles.checkerboard);
 
@@ -186,7 +190,9 @@ void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const
             int end = x;
             while (end < lastColumn && glyph->field[end + 1][y] == 1)
                 ++end;
-            painter->fillRect(QRect(x * s + 1, y * s + 1, (end - x + 1) * s - 1, s - 1), tiles.ink);
+            painter->fillRect(
+                QRect(x * s + margin, y * s + margin, (end - x + 1) * s - margin, s - margin),
+                tiles.ink);
             x = end + 1;
         }
     }

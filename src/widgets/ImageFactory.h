@@ -34,8 +34,9 @@ public:
     // coordinates), painted with `painter`, whose origin is the image's
     // top-left corner. The work follows the exposed cells, not the glyph's
     // size; pixels painted beyond `exposed` are those of the image too.
+    // Without the grid, each cell's colour covers its grid lines as well.
     void paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
-                          const QRect& exposed) const;
+                          const QRect& exposed, bool grid = true) const;
 
 private:
     const Glyph* glyphFor(unsigned char code) const;
