@@ -121,6 +121,8 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
         updateGlyphLabel(glyph);
         showGlyphMetrics();
     });
+    // The list keeps the edited glyph selected, however it was chosen.
+    connect(doc, &FontDocument::currentGlyphChanged, ui->listView, &FontListView::selectGlyph);
     connect(doc, &FontDocument::glyphChanged, this, [this](Glyph* glyph) {
         if (glyph == currentDocument->currentGlyph())
             showGlyphMetrics();
@@ -136,6 +138,7 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
     connect(stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoActions);
 
     emit fontLoaded(font);
+    ui->listView->selectGlyph(doc->currentGlyph());
     updateFontLabel(font);
     updateGlyphLabel(doc->currentGlyph());
     showGlyphMetrics();

@@ -7,6 +7,7 @@ class FontListView;
 class FontPreviewControl;
 class MainWindow;
 class QAction;
+class QScrollArea;
 class QToolBar;
 
 // The hand-written half of the main window's layout: the form, plus the
@@ -21,6 +22,8 @@ public:
     FontPreviewControl* previewControl = nullptr;
     FontListView* listView = nullptr;
     QToolBar* editToolBar = nullptr;
+    // Holds the preview, so that a long line scrolls rather than widening the window.
+    QScrollArea* previewScrollArea = nullptr;
     // Also in the Edit menu; their texts name the step they undo or redo.
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
