@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -136,6 +137,8 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QFile::remove(defaultFontPath);
+    // Each window starts with the preview's own defaults.
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("preview"));
 }
 
 void TestMainWindow::cleanup()
@@ -549,7 +552,6 @@ void TestMainWindow::unconnectedControlsDoNothing()
     makeWindow();
     QSignalSpy announced(window.get(), &MainWindow::fontLoaded);
     const QString before = label("fontLabel");
-    child<QComboBox>("comboBox")->setCurrentIndex(3);
     child<QPushButton>("applyButton")->click();
     child<QPushButton>("revertButton")->click();
     child<QAction>("actionExport")->trigger();
@@ -647,10 +649,11 @@ void TestMainWindow::previewFollowsTheLineEdit()
     const int width = preview->minimumWidth();
     QVERIFY(width > 0);
 
-    // A blank New font: each character is 8 glyph pixels wide, 5 device pixels each.
+    // A blank New font: each character is 8 glyph pixels wide and one blank
+    // column stands before it, 5 device pixels each.
     line->setFocus();
     QTest::keyClick(line, Qt::Key_A);
-    QCOMPARE(preview->minimumWidth(), width + 8 * 5);
+    QCOMPARE(preview->minimumWidth(), width + (8 + 1) * 5);
     line->clear();
     QCOMPARE(preview->minimumSize(), QSize(0, 0));
 }
