@@ -122,7 +122,7 @@ QImage painted(FontPreviewControl& preview, const QSize& area)
     return preview.grab(QRect(QPoint(0, 0), area)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// True when the widget painted nothing of its own over the background.
+// True when the widget painted nothing of its own over the window's background.
 bool onlyBackground(FontPreviewControl& preview, const QSize& area)
 {
     const QImage image = painted(preview, area);
@@ -239,15 +239,14 @@ void TestFontPreviewControl::paintsImageAtOriginOnly()
     const QImage expected = expectedImage(*font, QStringLiteral("A.t"));
 
     // In a larger widget the line stands unscaled at the origin and the rest
-    // is left to the background.
+    // of the widget is the panel's background.
     const QSize area = expected.size() + QSize(17, 9);
     const QImage image = painted(preview, area);
     QCOMPARE(image.copy(QRect(QPoint(0, 0), expected.size())), expected);
-    const QRgb background = preview.palette().color(preview.backgroundRole()).rgb();
     for (int y = 0; y < area.height(); ++y) {
         for (int x = 0; x < area.width(); ++x) {
             if (x >= expected.width() || y >= expected.height())
-                QCOMPARE(image.pixel(x, y), background);
+                QCOMPARE(image.pixel(x, y), defaultLook().background);
         }
     }
 }
@@ -346,11 +345,13 @@ void TestFontPreviewControl::emptyTextShowsNothing()
     preview.setText(QStringLiteral("AB"));
     QVERIFY(preview.minimumSize() != QSize(0, 0));
 
-    // No room asked for and nothing painted.
+    // No room asked for, and an empty panel.
+    QImage empty(30, 30, QImage::Format_ARGB32);
+    empty.fill(defaultLook().background);
     for (const QString& text : {QString(), QStringLiteral("zz")}) {
         preview.setText(text);
         QCOMPARE(preview.minimumSize(), QSize(0, 0));
-        QVERIFY(onlyBackground(preview, QSize(30, 30)));
+        QCOMPARE(painted(preview, QSize(30, 30)), empty);
     }
 }
 

@@ -86,12 +86,15 @@ void FontPreviewControl::setPixelScale(int scale)
 
 void FontPreviewControl::paintEvent(QPaintEvent* event)
 {
-    // Beyond the line the widget paints nothing: the surroundings show.
-    const QRect area = event->rect() & QRect(QPoint(0, 0), shownSize);
-    if (!shownFont || area.isEmpty())
+    if (!shownFont)
         return;
-    const QImage part = ImageFactory(shownFont, unsigned(shownScale))
-                            .createDisplayImage(shownText, shownLook, area);
+    // The whole widget is the panel: beyond the line, its background.
     QPainter painter(this);
-    painter.drawImage(area.topLeft(), part);
+    painter.fillRect(event->rect(), shownLook.background);
+    const QRect area = event->rect() & QRect(QPoint(0, 0), shownSize);
+    if (area.isEmpty())
+        return;
+    painter.drawImage(area.topLeft(),
+                      ImageFactory(shownFont, unsigned(shownScale))
+                          .createDisplayImage(shownText, shownLook, area));
 }

@@ -13,9 +13,10 @@ class Glyph;
 
 // A line of sample text set in the font as a display would show it: its
 // panel's colours, blank columns between characters, each display pixel
-// drawn as a cell of pixelScale() device pixels. The widget asks for exactly
-// the room of the whole line and draws only what is exposed, when it is
-// painted; a surrounding scroll area shows the part that fits.
+// drawn as a cell of pixelScale() device pixels, the rest of the widget in
+// the panel's background. The widget asks for exactly the room of the whole
+// line and draws only what is exposed, when it is painted; a surrounding
+// scroll area shows the part that fits.
 class FontPreviewControl : public QWidget
 {
     Q_OBJECT
