@@ -710,6 +710,15 @@ void TestFontListView::selectGlyphFollowsQuietly()
     list.selectGlyph(nullptr);
     QCOMPARE(list.currentRow(), 200);
     QCOMPARE(spy.count(), 0);
+
+    // A hidden list scrolls to the glyph once it is shown.
+    FontListView hidden(nullptr);
+    hidden.resize(300, 300);
+    hidden.setFont(font);
+    hidden.selectGlyph(font->getGlyph(180));
+    QCOMPARE(hidden.currentRow(), 180);
+    QVERIFY(showAndWait(hidden));
+    QVERIFY(hidden.viewport()->rect().contains(hidden.visualItemRect(hidden.item(180)).center()));
 }
 
 QTEST_MAIN(TestFontListView)

@@ -210,7 +210,16 @@ void FontListView::selectGlyph(const Glyph* glyph)
     const QScopedValueRollback<bool> guard(following, true);
     if (currentItem() != target || !target->isSelected())
         setCurrentItem(target);
-    scrollToItem(target);
+    // Scrolling lays all items out: a hidden list does it once it is shown.
+    if (isVisible())
+        scrollToItem(target);
+}
+
+void FontListView::showEvent(QShowEvent* event)
+{
+    QListWidget::showEvent(event);
+    if (QListWidgetItem* current = currentItem())
+        scrollToItem(current);
 }
 
 void FontListView::announceChoice(QListWidgetItem* current)
