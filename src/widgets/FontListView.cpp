@@ -39,6 +39,7 @@ const char* const C1Names[] = {
 FontListView::FontListView(QWidget* parent) : QListWidget(parent)
 {
     applyViewSettings();
+    setUpChoosing();
 }
 
 FontListView::FontListView(QWidget* parent, const boost::shared_ptr<Font>& font)
@@ -47,6 +48,7 @@ FontListView::FontListView(QWidget* parent, const boost::shared_ptr<Font>& font)
     populateList();
     setFrameShape(QFrame::Panel);
     applyViewSettings();
+    setUpChoosing();
 }
 
 FontListView::~FontListView() = default;
@@ -91,15 +93,18 @@ void FontListView::applyViewSettings()
     setResizeMode(QListView::Adjust);
     setGridSize(QSize(90, 140));
     setViewMode(QListView::IconMode);
+}
 
-    if (!qobject_cast<GlyphThumbnailDelegate*>(itemDelegate())) {
-        setItemDelegate(new GlyphThumbnailDelegate(this));
-        connect(this, &QListWidget::currentItemChanged, this, &FontListView::announceChoice);
-        connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-            if (const Glyph* glyph = item ? glyphAt(row(item)) : nullptr)
-                emit glyphChosen(glyph->code);
-        });
-    }
+void FontListView::setUpChoosing()
+{
+    setItemDelegate(new GlyphThumbnailDelegate(this));
+    // A new current item is a choice (a click, the arrow keys, a character
+    // typed); Enter or a double click chooses the current one again.
+    connect(this, &QListWidget::currentItemChanged, this, &FontListView::announceChoice);
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (const Glyph* glyph = item ? glyphAt(row(item)) : nullptr)
+            emit glyphChosen(glyph->code);
+    });
 }
 
 void FontListView::populateList()

@@ -64,6 +64,7 @@ protected:
 
 private:
     void applyViewSettings();
+    void setUpChoosing();
     const Glyph* glyphAt(int row) const;
     int rowOf(unsigned char code) const;
     void announceChoice(QListWidgetItem* current);
