@@ -185,6 +185,10 @@ private slots:
     void editorImage();
     void zeroSizedGlyph_data();
     void zeroSizedGlyph();
+    void cellsOfOnePixelAreAllGrid();
+    void largeGlyph();
+    void drawingStepsPaintOnlyTheirCells_data();
+    void drawingStepsPaintOnlyTheirCells();
 
     void previewCommonBaseline_data();
     void previewCommonBaseline();
@@ -206,6 +210,8 @@ void TestImageFactory::listImage_data()
     QTest::addColumn<int>("cellSize");
     QTest::newRow("cell 5") << 5;
     QTest::newRow("cell 10") << 10;
+    QTest::newRow("cell 2") << 2;
+    QTest::newRow("cell 80") << 80;
 }
 
 void TestImageFactory::listImage()
@@ -385,6 +391,75 @@ void TestImageFactory::previewLatin1Characters()
         render(ImageFactory(font, 5).createFontPreviewImage(QStringLiteral("\u00E9\u0141")));
 
     COMPARE_IMAGE(image, expectedPreviewImage({font->getGlyph(0xE9)}, 5));
+}
+
+void TestImageFactory::cellsOfOnePixelAreAllGrid()
+{
+    font->addGlyph(makeGlyph(65, QSize(3, 2), 1, {{0, 0}, {2, 1}}));
+    const QImage image = render(ImageFactory(font, 1).createListImage(65));
+    QImage white(4, 3, QImage::Format_ARGB32);
+    white.fill(White);
+    COMPARE_IMAGE(image, white);
+}
+
+// The largest glyph the editor makes, every pixel of it, and the editor
+// image drawn over it.
+void TestImageFactory::largeGlyph()
+{
+    std::vector<QPoint> ink;
+    for (int x = 0; x < 50; ++x) {
+        for (int y = 0; y < 50; ++y) {
+            if ((x * 7 + y * 3) % 5 == 0 || x == y)
+                ink.emplace_back(x, y);
+        }
+    }
+    font->addGlyph(makeGlyph(7, QSize(50, 50), 40, ink));
+    const Glyph& glyph = *font->getGlyph(7);
+    COMPARE_IMAGE(render(ImageFactory(font, 10).createListImage(7)), expectedListImage(glyph, 10));
+    COMPARE_IMAGE(render(ImageFactory(font, 10).createEditorImage(7, QPoint(49, 3))),
+                  expectedEditorImage(glyph, 10, QPoint(49, 3)));
+}
+
+void TestImageFactory::drawingStepsPaintOnlyTheirCells_data()
+{
+    QTest::addColumn<int>("cellSize");
+    QTest::newRow("cell 2") << 2;
+    QTest::newRow("cell 5") << 5;
+    QTest::newRow("cell 10") << 10;
+}
+
+// Each step paints its own cells over whatever the pixmap holds and leaves
+// every other pixel as it was.
+void TestImageFactory::drawingStepsPaintOnlyTheirCells()
+{
+    QFETCH(int, cellSize);
+    const int s = cellSize;
+    font->addGlyph(makeGlyph(65, QSize(4, 3), 2, {{1, 0}, {0, 0}, {3, 2}}));
+    const Glyph& glyph = *font->getGlyph(65);
+    const QRgb paper = 0xFF336699;
+    QPixmap pixmap(4 * s + 1, 3 * s + 1);
+    pixmap.fill(QColor::fromRgb(paper));
+    ImageFactory factory(font, unsigned(s));
+
+    factory.drawCheckerboard(&pixmap, &glyph);
+    QImage expected(pixmap.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const bool interior = x % s != 0 && y % s != 0 && x / s < 4 && y / s < 3;
+            expected.setPixel(x, y, interior && (x / s + y / s) % 2 == 0 ? Grey : paper);
+        }
+    }
+    COMPARE_IMAGE(pixmap.toImage(), expected);
+
+    factory.drawGlyph(&pixmap, &glyph);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const bool interior = x % s != 0 && y % s != 0 && x / s < 4 && y / s < 3;
+            if (interior && glyph.isBitSet(x / s, y / s))
+                expected.setPixel(x, y, Black);
+        }
+    }
+    COMPARE_IMAGE(pixmap.toImage(), expected);
 }
 
 QTEST_MAIN(TestImageFactory)

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -150,6 +151,8 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QFile::remove(defaultFontPath);
+    // Each window starts with the preview's own defaults.
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("preview"));
 }
 
 void TestMainWindow::cleanup()
@@ -678,10 +681,11 @@ void TestMainWindow::previewFollowsTheLineEdit()
     const int width = preview->minimumWidth();
     QVERIFY(width > 0);
 
-    // A blank New font: each character is 8 glyph pixels wide, 5 device pixels each.
+    // A blank New font: each character is 8 glyph pixels wide and one blank
+    // column stands before it, 5 device pixels each.
     line->setFocus();
     QTest::keyClick(line, Qt::Key_A);
-    QCOMPARE(preview->minimumWidth(), width + 8 * 5);
+    QCOMPARE(preview->minimumWidth(), width + (8 + 1) * 5);
     line->clear();
     QCOMPARE(preview->minimumSize(), QSize(0, 0));
 }

@@ -155,6 +155,8 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
         updateGlyphLabel(glyph);
         showGlyphMetrics();
     });
+    // The list keeps the edited glyph selected, however it was chosen.
+    connect(doc, &FontDocument::currentGlyphChanged, ui->listView, &FontListView::selectGlyph);
     connect(doc, &FontDocument::glyphChanged, this, [this](Glyph* glyph) {
         if (glyph == currentDocument->currentGlyph())
             showGlyphMetrics();
@@ -182,6 +184,7 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
 
     emit fontLoaded(font);
     ui->editControl->fitToView();
+    ui->listView->selectGlyph(doc->currentGlyph());
     updateFontLabel(font);
     updateGlyphLabel(doc->currentGlyph());
     showGlyphMetrics();

@@ -1,21 +1,82 @@
 #include "app/MainWindowUi.h"
 
 #include "app/MainWindow.h"
+#include "document/FontDocument.h"
+#include "model/Font.h"
+#include "widgets/DisplayPanel.h"
 #include "widgets/FontEditControl.h"
 #include "widgets/FontListView.h"
 #include "widgets/FontPreviewControl.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+
+namespace {
+
+const QString PanelKey = QStringLiteral("preview/panel");
+const QString LetterSpacingKey = QStringLiteral("preview/letterSpacing");
+const QString PixelScaleKey = QStringLiteral("preview/pixelScale");
+
+QSettings previewSettings()
+{
+    return QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
+}
+
+// The "Text color:" box, the spacing and the scale drive the preview and are
+// kept for the next start. The box lists the panels in their own order.
+void setUpPreviewChoices(MainWindowUi& ui)
+{
+    FontPreviewControl* preview = ui.previewControl;
+    const auto& panels = DisplayPanel::all();
+    const auto showPanel = [preview, &panels](int index) {
+        if (index < 0 || size_t(index) >= panels.size())
+            return;
+        preview->setColors(QColor::fromRgb(panels[size_t(index)].ink),
+                           QColor::fromRgb(panels[size_t(index)].background));
+    };
+
+    QSettings settings = previewSettings();
+    const DisplayPanel* panel = DisplayPanel::find(settings.value(PanelKey).toString());
+    ui.comboBox->setCurrentIndex(panel ? int(panel - panels.data()) : 0);
+    // The boxes keep a stored value within their ranges.
+    ui.letterSpacingSpinBox->setValue(
+        settings.value(LetterSpacingKey, FontPreviewControl::DefaultLetterSpacing).toInt());
+    ui.pixelScaleSpinBox->setValue(
+        settings.value(PixelScaleKey, FontPreviewControl::DefaultPixelScale).toInt());
+    showPanel(ui.comboBox->currentIndex());
+    preview->setLetterSpacing(ui.letterSpacingSpinBox->value());
+    preview->setPixelScale(ui.pixelScaleSpinBox->value());
+
+    QObject::connect(
+        ui.comboBox, &QComboBox::currentIndexChanged, preview, [showPanel, &panels](int index) {
+            showPanel(index);
+            if (index >= 0 && size_t(index) < panels.size())
+                previewSettings().setValue(PanelKey, QLatin1String(panels[size_t(index)].name));
+        });
+    QObject::connect(ui.letterSpacingSpinBox, &QSpinBox::valueChanged, preview,
+                     [preview](int value) {
+                         preview->setLetterSpacing(value);
+                         previewSettings().setValue(LetterSpacingKey, value);
+                     });
+    QObject::connect(ui.pixelScaleSpinBox, &QSpinBox::valueChanged, preview, [preview](int value) {
+        preview->setPixelScale(value);
+        previewSettings().setValue(PixelScaleKey, value);
+    });
+}
+
+} // namespace
 
 void MainWindowUi::setupUi(MainWindow* window)
 {
@@ -39,7 +100,13 @@ void MainWindowUi::setupUi(MainWindow* window)
     previewControl->setObjectName(QStringLiteral("previewControl"));
     previewControl->setText(QStringLiteral("Hello World!"));
     previewControl->updateImage(nullptr);
-    previewLayout->addWidget(previewControl);
+    // The window keeps the width of its form: the preview scrolls within it.
+    previewScrollArea = new QScrollArea(window);
+    previewScrollArea->setObjectName(QStringLiteral("previewScrollArea"));
+    previewScrollArea->setFrameShape(QFrame::NoFrame);
+    previewScrollArea->setWidgetResizable(true);
+    previewScrollArea->setWidget(previewControl);
+    previewLayout->addWidget(previewScrollArea);
 
     listView = new FontListView(window);
     listView->setObjectName(QStringLiteral("listView"));
@@ -185,4 +252,15 @@ void MainWindowUi::setupUi(MainWindow* window)
                      &FontEditControl::changeGlyph);
     QObject::connect(previewLineEdit, &QLineEdit::textChanged, previewControl,
                      &FontPreviewControl::setText);
+
+    // The preview as the chosen display shows it.
+    setUpPreviewChoices(*this);
+
+    // Choosing a glyph in the list (a click, the arrow keys, Enter, typing its
+    // character) makes it the edited one.
+    QObject::connect(listView, &FontListView::glyphChosen, editControl, [this](unsigned char code) {
+        FontDocument* document = editControl->document();
+        if (document && document->font())
+            document->setCurrentGlyph(document->font()->getGlyph(code));
+    });
 }

@@ -8,6 +8,7 @@ class FontPreviewControl;
 class MainWindow;
 class QAction;
 class QLabel;
+class QScrollArea;
 class QToolBar;
 
 // The hand-written half of the main window's layout: the form, plus the
@@ -22,6 +23,8 @@ public:
     FontPreviewControl* previewControl = nullptr;
     FontListView* listView = nullptr;
     QToolBar* editToolBar = nullptr;
+    // Holds the preview, so that a long line scrolls rather than widening the window.
+    QScrollArea* previewScrollArea = nullptr;
     // Also in the Edit menu; their texts name the step they undo or redo.
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;

@@ -2,12 +2,14 @@
 
 #include "model/Font.h"
 #include "model/Glyph.h"
+#include "widgets/GlyphThumbnailDelegate.h"
 #include "widgets/ImageFactory.h"
 
-#include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
-#include <QTextStream>
+#include <QScopedValueRollback>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -20,11 +22,24 @@ QString hexKey(unsigned char code)
     return QStringLiteral("0x") + QString::number(code, 16);
 }
 
+// The usual abbreviations of the C0 and C1 control codes.
+const char* const ControlNames[] = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
+    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",
+};
+const char* const C1Names[] = {
+    "PAD", "HOP", "BPH", "NBH",  "IND", "NEL", "SSA", "ESA", "HTS", "HTJ", "VTS",
+    "PLD", "PLU", "RI",  "SS2",  "SS3", "DCS", "PU1", "PU2", "STS", "CCH", "MW",
+    "SPA", "EPA", "SOS", "SGCI", "SCI", "CSI", "ST",  "OSC", "PM",  "APC",
+};
+
 } // namespace
 
 FontListView::FontListView(QWidget* parent) : QListWidget(parent)
 {
     applyViewSettings();
+    setUpChoosing();
 }
 
 FontListView::FontListView(QWidget* parent, const boost::shared_ptr<Font>& font)
@@ -33,18 +48,40 @@ FontListView::FontListView(QWidget* parent, const boost::shared_ptr<Font>& font)
     populateList();
     setFrameShape(QFrame::Panel);
     applyViewSettings();
+    setUpChoosing();
 }
 
 FontListView::~FontListView() = default;
 
+QString FontListView::characterLabel(unsigned char code)
+{
+    if (code < 0x20)
+        return QLatin1String(ControlNames[code]);
+    if (code == 0x7F)
+        return QStringLiteral("DEL");
+    if (code >= 0x80 && code < 0xA0)
+        return QLatin1String(C1Names[code - 0x80]);
+    if (code == 0xA0)
+        return QStringLiteral("NBSP");
+    if (code == 0xAD)
+        return QStringLiteral("SHY");
+    return QString(QChar::fromLatin1(char(code)));
+}
+
 QString FontListView::itemText(unsigned char code)
 {
-    QString text;
-    QTextStream stream(&text);
-    // The character goes in as it is, control codes and NUL included.
-    stream << hexKey(code) << " (" << QChar::fromLatin1(char(code)) << ")\n" << unsigned(code);
-    stream.flush();
-    return text;
+    // Composed once per code: every font shares them.
+    static const std::array<QString, 256> texts = [] {
+        std::array<QString, 256> all;
+        for (int c = 0; c < 256; ++c) {
+            const auto code = static_cast<unsigned char>(c);
+            // No name holds ")": the code still follows the last one.
+            all[size_t(c)] = hexKey(code) + QStringLiteral(" (") + characterLabel(code) +
+                QStringLiteral(")\n") + QString::number(c);
+        }
+        return all;
+    }();
+    return texts[code];
 }
 
 void FontListView::applyViewSettings()
@@ -58,31 +95,91 @@ void FontListView::applyViewSettings()
     setViewMode(QListView::IconMode);
 }
 
+void FontListView::setUpChoosing()
+{
+    setItemDelegate(new GlyphThumbnailDelegate(this));
+    // A new current item is a choice (a click, the arrow keys, a character
+    // typed); Enter or a double click chooses the current one again.
+    connect(this, &QListWidget::currentItemChanged, this, &FontListView::announceChoice);
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (const Glyph* glyph = item ? glyphAt(row(item)) : nullptr)
+            emit glyphChosen(glyph->code);
+    });
+}
+
 void FontListView::populateList()
 {
-    clear();
+    {
+        // Emptying the list is no choice of the user's.
+        const QScopedValueRollback<bool> guard(following, true);
+        clear();
+    }
+    rowCodes.clear();
+    for (QIcon& icon : thumbnails)
+        icon = QIcon();
+    drawn.reset();
     if (!currentFont)
         return;
-    // Each new item gets its icon straight away: going through updateGlyph
-    // would search the list and repaint it once per glyph.
+    // Items carry their text only: each thumbnail is drawn when it is first seen.
     for (const auto& entry : currentFont->glyphs) {
         const unsigned char code = entry.second->code;
+        rowCodes.push_back(code);
         insertItem(count(), itemText(code));
-        item(count() - 1)->setIcon(iconFor(code));
     }
 }
 
-QIcon FontListView::iconFor(unsigned char code) const
+const Glyph* FontListView::glyphAt(int row) const
 {
-    ImageFactory factory(currentFont, ListCellSize);
-    const std::unique_ptr<QPixmap> image(factory.createListImage(code));
-    // The view never draws an icon larger than its icon size, and scales a
-    // larger image down just like this; keeping the full image instead would
-    // hold a megabyte per glyph of 50 x 50, for every glyph of the font.
+    if (!currentFont || row < 0 || size_t(row) >= rowCodes.size())
+        return nullptr;
+    return currentFont->getGlyph(rowCodes[size_t(row)]);
+}
+
+int FontListView::rowOf(unsigned char code) const
+{
+    const auto found = std::lower_bound(rowCodes.begin(), rowCodes.end(), code);
+    if (found == rowCodes.end() || *found != code)
+        return -1;
+    return int(found - rowCodes.begin());
+}
+
+QIcon FontListView::thumbnail(int row) const
+{
+    const Glyph* glyph = glyphAt(row);
+    if (!glyph)
+        return QIcon();
+    const unsigned char code = glyph->code;
+    if (!drawn.test(code)) {
+        ImageFactory factory(currentFont, ListCellSize);
+        const std::unique_ptr<QPixmap> image(factory.createListImage(code));
+        // The view never draws an icon larger than its icon size, and scales a
+        // larger image down just like this; keeping the full image instead
+        // would hold a megabyte per glyph of 50 x 50.
+        const QSize largest = ListIconSize * devicePixelRatioF();
+        if (image->width() > largest.width() || image->height() > largest.height())
+            thumbnails[code] =
+                QIcon(image->scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            thumbnails[code] = QIcon(*image);
+        drawn.set(code);
+    }
+    return thumbnails[code];
+}
+
+QSize FontListView::thumbnailSize(int row) const
+{
+    const Glyph* glyph = glyphAt(row);
+    if (!glyph)
+        return QSize();
+    const int s = int(ListCellSize);
+    QSize size(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
+    // The sizes the thumbnail's scaling and then the icon give it.
     const QSize largest = ListIconSize * devicePixelRatioF();
-    if (image->width() > largest.width() || image->height() > largest.height())
-        return QIcon(image->scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return QIcon(*image);
+    if (size.width() > largest.width() || size.height() > largest.height())
+        size = size.scaled(largest, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (size.width() > ListIconSize.width() || size.height() > ListIconSize.height())
+        size.scale(ListIconSize, Qt::KeepAspectRatio);
+    return size;
 }
 
 void FontListView::setFont(const boost::shared_ptr<Font>& font)
@@ -96,15 +193,79 @@ void FontListView::updateGlyph(const Glyph* glyph)
     // Nothing to draw without a glyph of the font held.
     if (!glyph || !currentFont || !currentFont->getGlyph(glyph->code))
         return;
-
-    const QIcon icon = iconFor(glyph->code);
-
-    // The key for code 2 also starts the texts of codes 32 to 47, but those
-    // come later in the list, so the first match is code 2's own item.
-    const QList<QListWidgetItem*> matches = findItems(hexKey(glyph->code), Qt::MatchStartsWith);
-    if (matches.isEmpty())
+    const int row = rowOf(glyph->code);
+    if (row < 0)
         return;
-    matches.first()->setIcon(icon);
-    update();
-    repaint();
+    thumbnails[glyph->code] = QIcon();
+    drawn.reset(glyph->code);
+    // The view takes the item's new room and repaints it when it next paints,
+    // drawing the thumbnail again only if the item is on screen.
+    const QModelIndex index = indexFromItem(item(row));
+    dataChanged(index, index, {Qt::DecorationRole});
+}
+
+void FontListView::selectGlyph(const Glyph* glyph)
+{
+    if (!glyph || !currentFont || currentFont->getGlyph(glyph->code) != glyph)
+        return;
+    const int row = rowOf(glyph->code);
+    if (row < 0)
+        return;
+    QListWidgetItem* target = item(row);
+    const QScopedValueRollback<bool> guard(following, true);
+    if (currentItem() != target || !target->isSelected())
+        setCurrentItem(target);
+    // Scrolling lays all items out: a hidden list does it once it is shown.
+    if (isVisible())
+        scrollToItem(target);
+}
+
+void FontListView::showEvent(QShowEvent* event)
+{
+    QListWidget::showEvent(event);
+    if (QListWidgetItem* current = currentItem())
+        scrollToItem(current);
+}
+
+void FontListView::announceChoice(QListWidgetItem* current)
+{
+    if (following || !current)
+        return;
+    if (const Glyph* glyph = glyphAt(row(current)))
+        emit glyphChosen(glyph->code);
+}
+
+void FontListView::keyboardSearch(const QString& search)
+{
+    // Every item stands for one character: the one typed last names the glyph.
+    if (search.isEmpty() || search.back().unicode() > 0xFF)
+        return;
+    const int row = rowOf(static_cast<unsigned char>(search.back().unicode()));
+    if (row < 0)
+        return;
+    setCurrentRow(row);
+    scrollToItem(item(row));
+}
+
+void FontListView::keyPressEvent(QKeyEvent* event)
+{
+    // Space with Ctrl, Alt or Meta is no blank typed: the list would look for
+    // glyph 32, or take the selection away.
+    if (event->key() == Qt::Key_Space &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        event->ignore();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags FontListView::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const
+{
+    // The edited glyph stays selected: a click beside the items, Ctrl with a
+    // click or with Space never leaves the list without a selection.
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+        return QItemSelectionModel::NoUpdate;
+    return flags;
 }

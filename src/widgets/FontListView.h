@@ -5,12 +5,19 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <array>
+#include <bitset>
+#include <vector>
+
 class Font;
 class Glyph;
 
 // Thumbnails of every glyph of the font, in ascending code order. An item's
-// text is the only record of its code: the editing canvas reads the code
-// back from it when the item is double-clicked.
+// text is the only record of its code that leaves the list: the editing
+// canvas reads the code back from it. A thumbnail is drawn the first time its
+// item is painted and kept until its glyph changes, so a font costs what is
+// on screen. Choosing an item (click, arrow keys, Enter, typing the
+// character) announces its glyph; the list follows the edited glyph in turn.
 class FontListView : public QListWidget
 {
     Q_OBJECT
@@ -20,18 +27,53 @@ public:
     FontListView(QWidget* parent, const boost::shared_ptr<Font>& font);
     ~FontListView() override;
 
-    // "0x41 (A)\n65": hex code, the code as a Latin-1 character, decimal code.
+    // "0x41 (A)\n65": hex code, the character, decimal code; a code without
+    // a visible character of its own shows its name: "0xa (LF)\n10".
     static QString itemText(unsigned char code);
+    // What stands between the parentheses: the Latin-1 character, or the
+    // name of a control or invisible character ("NUL", "TAB", "NBSP").
+    static QString characterLabel(unsigned char code);
 
     void populateList();
+
+    // The thumbnail of the item in that row, drawn now if it is not yet;
+    // null for a row without a glyph.
+    QIcon thumbnail(int row) const;
+    // The room the item's thumbnail takes, known without drawing it.
+    QSize thumbnailSize(int row) const;
+    bool isThumbnailDrawn(unsigned char code) const { return drawn.test(code); }
+
+    // Selects by the character typed, not by the start of the item text.
+    void keyboardSearch(const QString& search) override;
+
+signals:
+    // The user chose the glyph of this code to edit.
+    void glyphChosen(unsigned char code);
 
 public slots:
     void setFont(const boost::shared_ptr<Font>& font);
     void updateGlyph(const Glyph* glyph);
+    // Selects the glyph's item and scrolls to it, without announcing it.
+    void selectGlyph(const Glyph* glyph);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
 private:
     void applyViewSettings();
-    QIcon iconFor(unsigned char code) const;
+    void setUpChoosing();
+    const Glyph* glyphAt(int row) const;
+    int rowOf(unsigned char code) const;
+    void announceChoice(QListWidgetItem* current);
 
     boost::shared_ptr<Font> currentFont;
+    // The code of each row; rows never move.
+    std::vector<unsigned char> rowCodes;
+    mutable std::array<QIcon, 256> thumbnails;
+    mutable std::bitset<256> drawn;
+    // Set while the list follows the edited glyph rather than the user.
+    bool following = false;
 };

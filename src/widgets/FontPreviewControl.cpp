@@ -1,33 +1,50 @@
 #include "widgets/FontPreviewControl.h"
 
 #include "model/Font.h"
+#include "widgets/DisplayPanel.h"
 #include "widgets/ImageFactory.h"
 
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 
-const unsigned int PreviewCellSize = 5;
+DisplayLook defaultLook()
+{
+    const DisplayPanel& panel = DisplayPanel::all().front();
+    DisplayLook look;
+    look.ink = QColor::fromRgb(panel.ink);
+    look.background = QColor::fromRgb(panel.background);
+    look.letterSpacing = FontPreviewControl::DefaultLetterSpacing;
+    return look;
+}
 
 } // namespace
 
-FontPreviewControl::FontPreviewControl(QWidget* parent) : QWidget(parent) { }
+FontPreviewControl::FontPreviewControl(QWidget* parent)
+    : QWidget(parent), wanted(defaultLook()), shownLook(wanted)
+{ }
 
 FontPreviewControl::FontPreviewControl(QWidget* parent, const boost::shared_ptr<Font>& font)
-    : QWidget(parent), currentFont(font)
+    : QWidget(parent), currentFont(font), wanted(defaultLook()), shownLook(wanted)
 { }
 
 FontPreviewControl::~FontPreviewControl() = default;
 
 void FontPreviewControl::updateImage(const Glyph* /*ignored*/)
 {
-    // Without a font the last image stays on display.
+    // Without a font the last line stays on display.
     if (!currentFont)
         return;
-    image.reset();
-    image.reset(ImageFactory(currentFont, PreviewCellSize).createFontPreviewImage(text));
-    setMinimumSize(image->width(), image->height());
+    // Only the line's size is worked out now; its pixels when it is painted.
+    shownFont = currentFont;
+    shownText = text;
+    shownLook = wanted;
+    shownScale = wantedScale;
+    shownSize =
+        ImageFactory(shownFont, unsigned(shownScale)).displayImageSize(shownText, shownLook);
+    setMinimumSize(shownSize.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
     update();
 }
 
@@ -44,10 +61,40 @@ void FontPreviewControl::setText(const QString& text)
     updateImage(nullptr);
 }
 
-void FontPreviewControl::paintEvent(QPaintEvent* /*event*/)
+void FontPreviewControl::setColors(const QColor& ink, const QColor& background)
 {
-    if (!image || image->isNull())
+    wanted.ink = ink;
+    wanted.background = background;
+    updateImage(nullptr);
+}
+
+void FontPreviewControl::setLetterSpacing(int spacing)
+{
+    if (spacing < MinimumLetterSpacing || spacing > MaximumLetterSpacing)
         return;
+    wanted.letterSpacing = spacing;
+    updateImage(nullptr);
+}
+
+void FontPreviewControl::setPixelScale(int scale)
+{
+    if (scale < MinimumPixelScale || scale > MaximumPixelScale)
+        return;
+    wantedScale = scale;
+    updateImage(nullptr);
+}
+
+void FontPreviewControl::paintEvent(QPaintEvent* event)
+{
+    if (!shownFont)
+        return;
+    // The whole widget is the panel: beyond the line, its background.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, *image);
+    painter.fillRect(event->rect(), shownLook.background);
+    const QRect area = event->rect() & QRect(QPoint(0, 0), shownSize);
+    if (area.isEmpty())
+        return;
+    painter.drawImage(area.topLeft(),
+                      ImageFactory(shownFont, unsigned(shownScale))
+                          .createDisplayImage(shownText, shownLook, area));
 }

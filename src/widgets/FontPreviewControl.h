@@ -1,19 +1,22 @@
 #pragma once
 
+#include "widgets/DisplayLook.h"
+
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <boost/shared_ptr.hpp>
 
-#include <memory>
-
 class Font;
 class Glyph;
-class QPixmap;
 
-// A line of sample text set in the font, rendered again as a whole on every
-// change of text, font or glyph. The widget asks for exactly the room of the
-// rendered line.
+// A line of sample text set in the font as a display would show it: its
+// panel's colours, blank columns between characters, each display pixel
+// drawn as a cell of pixelScale() device pixels, the rest of the widget in
+// the panel's background. The widget asks for exactly the room of the whole
+// line and draws only what is exposed, when it is painted; a surrounding
+// scroll area shows the part that fits.
 class FontPreviewControl : public QWidget
 {
     Q_OBJECT
@@ -23,17 +26,42 @@ public:
     FontPreviewControl(QWidget* parent, const boost::shared_ptr<Font>& font);
     ~FontPreviewControl() override;
 
+    static constexpr int MinimumLetterSpacing = 0;
+    static constexpr int MaximumLetterSpacing = 4;
+    static constexpr int DefaultLetterSpacing = 1;
+    // Device pixels per display pixel; from 3 up a one-pixel gap parts the
+    // dots. 5 gives dots of 4 with a gap of 1, the glyph grid's own cells.
+    static constexpr int MinimumPixelScale = 1;
+    static constexpr int MaximumPixelScale = 8;
+    static constexpr int DefaultPixelScale = 5;
+
+    const DisplayLook& look() const { return wanted; }
+    int pixelScale() const { return wantedScale; }
+
 public slots:
-    // Takes the glyph only so that the canvas's imageChanged connects directly.
+    // Takes the glyph only so that a glyph change connects directly.
     void updateImage(const Glyph* ignored);
     void setFont(const boost::shared_ptr<Font>& font);
     void setText(const QString& text);
+    void setColors(const QColor& ink, const QColor& background);
+    // Values outside their ranges are ignored.
+    void setLetterSpacing(int spacing);
+    void setPixelScale(int scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What is asked for.
     boost::shared_ptr<Font> currentFont;
     QString text;
-    std::unique_ptr<QPixmap> image;
+    DisplayLook wanted;
+    int wantedScale = DefaultPixelScale;
+    // What is shown: taken from the above on each render, kept while no font
+    // is held.
+    boost::shared_ptr<Font> shownFont;
+    QString shownText;
+    DisplayLook shownLook;
+    int shownScale = DefaultPixelScale;
+    QSize shownSize;
 };

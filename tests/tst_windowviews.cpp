@@ -1,0 +1,434 @@
+// The glyph list and the preview in the window: choosing a glyph in the list
+// opens it, the list follows the edited glyph, the preview shows the chosen
+// display and keeps that choice, and neither widens the window.
+#include "app/MainWindow.h"
+#include "document/FontDocument.h"
+#include "io/NativeFontSaver.h"
+#include "model/Font.h"
+#include "model/Glyph.h"
+#include "widgets/DisplayPanel.h"
+#include "widgets/FontEditControl.h"
+#include "widgets/FontListView.h"
+#include "widgets/FontPreviewControl.h"
+#include "widgets/ImageFactory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <boost/make_shared.hpp>
+
+#include <memory>
+
+namespace {
+
+// 256 glyphs of one size, each with a few pixels of ink of its own.
+boost::shared_ptr<Font> fontOf(const QSize& size)
+{
+    auto font = boost::make_shared<Font>();
+    font->setName(QStringLiteral("views"));
+    for (int code = 0; code < 256; ++code) {
+        auto* glyph = new Glyph(code, size);
+        glyph->setBaseline(quint32(size.height() - 1));
+        glyph->setBit(code % size.width(), 0);
+        glyph->setBit(0, code % size.height());
+        font->addGlyph(glyph);
+    }
+    return font;
+}
+
+QImage thumbnailImage(const FontListView& list, int row)
+{
+    const QIcon icon = list.thumbnail(row);
+    return icon.pixmap(icon.availableSizes().value(0)).toImage();
+}
+
+QList<int> drawnCodes(const FontListView& list)
+{
+    QList<int> codes;
+    for (int code = 0; code < 256; ++code) {
+        if (list.isThumbnailDrawn(code))
+            codes << code;
+    }
+    return codes;
+}
+
+QList<int> visibleRows(const FontListView& list)
+{
+    QList<int> rows;
+    for (int row = 0; row < list.count(); ++row) {
+        if (list.viewport()->rect().intersects(list.visualItemRect(list.item(row))))
+            rows << row;
+    }
+    return rows;
+}
+
+// Runs what the event loop has pending, layout requests included, until the
+// layouts have settled.
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+bool isShownInList(const FontListView& list, int row)
+{
+    return list.viewport()->rect().contains(list.visualItemRect(list.item(row)).center());
+}
+
+} // namespace
+
+class TestWindowViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void choosingInTheListOpensTheGlyph_data();
+    void choosingInTheListOpensTheGlyph();
+    void listFollowsTheEditedGlyph();
+    void editShowsInThumbnailAndPreview();
+    void startUpDrawsOnlyWhatIsSeen();
+    void previewChoices_data();
+    void previewChoices();
+    void previewChoicesAreKept();
+    void largeFontKeepsTheWindowWidth();
+    void typingKeepsTheWindowWidth();
+
+private:
+    MainWindow* makeWindow();
+    FontListView* list() { return window->findChild<FontListView*>(); }
+    FontEditControl* canvas() { return window->findChild<FontEditControl*>(); }
+    // The centre of a glyph cell at the zoom the window chose.
+    QPoint cell(int x, int y)
+    {
+        const double s = 10.0 * double(canvas()->zoom());
+        return QPoint(int(x * s + s / 2), int(y * s + s / 2));
+    }
+    FontPreviewControl* preview() { return window->findChild<FontPreviewControl*>(); }
+    template<typename T>
+    T* child(const char* name)
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    QAction* action(const char* name) { return child<QAction>(name); }
+
+    QTemporaryDir home;
+    QString defaultFontPath;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestWindowViews::initTestCase()
+{
+    // Settings go to a folder of the tests' own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    defaultFontPath = home.filePath(QStringLiteral("default.pxro"));
+}
+
+void TestWindowViews::init()
+{
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).clear();
+    QVERIFY(NativeFontSaver().save(fontOf(QSize(5, 7)), defaultFontPath));
+}
+
+void TestWindowViews::cleanup()
+{
+    window.reset();
+}
+
+MainWindow* TestWindowViews::makeWindow()
+{
+    window = std::make_unique<MainWindow>(
+        MainWindow::Paths {defaultFontPath, home.filePath(QStringLiteral("none/libChipsmith.so"))});
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+    return window.get();
+}
+
+void TestWindowViews::choosingInTheListOpensTheGlyph_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("code");
+    QTest::newRow("single click") << QStringLiteral("click") << 4;
+    QTest::newRow("right arrow") << QStringLiteral("Right") << 1;
+    QTest::newRow("down arrow, a row further") << QStringLiteral("Down") << -1;
+    QTest::newRow("End") << QStringLiteral("End") << 255;
+    QTest::newRow("typing A") << QStringLiteral("A") << 65;
+    QTest::newRow("typing a blank") << QStringLiteral("Space") << 32;
+    QTest::newRow("double click") << QStringLiteral("double click") << 4;
+}
+
+// However the user chooses a glyph in the list, the canvas, the glyph label
+// and the spin boxes show it, and nothing else happens: no step to undo, no
+// change to save.
+void TestWindowViews::choosingInTheListOpensTheGlyph()
+{
+    QFETCH(QString, how);
+    QFETCH(int, code);
+    auto font = fontOf(QSize(5, 7));
+    font->getGlyph(65)->setSize(QSize(6, 9));
+    font->getGlyph(65)->setBaseline(4);
+    QVERIFY(NativeFontSaver().save(font, defaultFontPath));
+    makeWindow();
+    FontListView* glyphs = list();
+    QCOMPARE(canvas()->glyph()->code, 0);
+    const QString before = MainWindow::fontLabelText(*window->document()->font());
+    if (code < 0) {
+        // A row of the grid further: as many glyphs on as stand in a row.
+        code = 0;
+        while (glyphs->visualItemRect(glyphs->item(code)).y() ==
+               glyphs->visualItemRect(glyphs->item(0)).y())
+            ++code;
+    }
+
+    if (how.contains(QLatin1String("click"))) {
+        const QPoint centre = glyphs->visualItemRect(glyphs->item(code)).center();
+        QTest::mouseClick(glyphs->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        if (how == QLatin1String("double click"))
+            QTest::mouseDClick(glyphs->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    } else if (how.size() == 1) {
+        glyphs->setFocus();
+        QTest::keyClick(glyphs, how.at(0).toLatin1());
+    } else {
+        glyphs->setFocus();
+        QTest::keyClick(glyphs, QKeySequence(how)[0].key());
+    }
+
+    QCOMPARE(canvas()->glyph()->code, code);
+    QCOMPARE(window->document()->currentGlyph()->code, code);
+    QCOMPARE(child<QLabel>("glyphLabel")->text(), MainWindow::glyphLabelText(code));
+    const Glyph* glyph = window->document()->font()->getGlyph(code);
+    QCOMPARE(child<QSpinBox>("widthSpinBox")->value(), glyph->size.width());
+    QCOMPARE(child<QSpinBox>("heightSpinBox")->value(), glyph->size.height());
+    QCOMPARE(child<QSpinBox>("baselineSpinBox")->value(), int(glyph->baseline));
+    QCOMPARE(glyphs->currentRow(), code);
+    QCOMPARE(glyphs->selectedItems(), QList<QListWidgetItem*> {glyphs->item(code)});
+    QVERIFY(isShownInList(*glyphs, code));
+    QVERIFY(!action("actionUndo")->isEnabled());
+    QVERIFY(!window->document()->isModified());
+    QCOMPARE(MainWindow::fontLabelText(*window->document()->font()), before);
+}
+
+// Whatever makes another glyph the edited one, the list selects it and
+// scrolls to it: the list, an undo, a redo, New.
+void TestWindowViews::listFollowsTheEditedGlyph()
+{
+    makeWindow();
+    FontListView* glyphs = list();
+    QCOMPARE(glyphs->currentRow(), 0);
+    QVERIFY(glyphs->item(0)->isSelected());
+
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cell(1, 1));
+    glyphs->setFocus();
+    QTest::keyClick(glyphs, Qt::Key_End);
+    QCOMPARE(canvas()->glyph()->code, 255);
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cell(2, 0));
+    QTest::keyClick(glyphs, 'A');
+    QCOMPARE(canvas()->glyph()->code, 65);
+    QVERIFY(!isShownInList(*glyphs, 255));
+
+    // Undo goes back to glyph 255, then to glyph 0.
+    action("actionUndo")->trigger();
+    QCOMPARE(canvas()->glyph()->code, 255);
+    QCOMPARE(glyphs->currentRow(), 255);
+    QCOMPARE(glyphs->selectedItems(), QList<QListWidgetItem*> {glyphs->item(255)});
+    QVERIFY(isShownInList(*glyphs, 255));
+    action("actionUndo")->trigger();
+    QCOMPARE(canvas()->glyph()->code, 0);
+    QCOMPARE(glyphs->currentRow(), 0);
+    QVERIFY(isShownInList(*glyphs, 0));
+    action("actionRedo")->trigger();
+    QCOMPARE(glyphs->currentRow(), 0);
+    action("actionRedo")->trigger();
+    QCOMPARE(canvas()->glyph()->code, 255);
+    QCOMPARE(glyphs->currentRow(), 255);
+    QVERIFY(isShownInList(*glyphs, 255));
+
+    // A new font starts at its first glyph, selected.
+    window->document()->setClean();
+    window->doNew();
+    QCOMPARE(glyphs->currentRow(), 0);
+    QCOMPARE(glyphs->selectedItems(), QList<QListWidgetItem*> {glyphs->item(0)});
+    QVERIFY(isShownInList(*glyphs, 0));
+}
+
+// A pixel drawn in the canvas shows in that glyph's thumbnail and in the
+// preview, and in no other thumbnail.
+void TestWindowViews::editShowsInThumbnailAndPreview()
+{
+    makeWindow();
+    child<QLineEdit>("previewLineEdit")->setText(QString(QChar(0)) + QStringLiteral("AB"));
+    FontListView* glyphs = list();
+    const QImage previewBefore = preview()->grab().toImage();
+    QList<QImage> thumbnailsBefore;
+    for (int row = 0; row < 3; ++row)
+        thumbnailsBefore << thumbnailImage(*glyphs, row);
+
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cell(3, 4));
+    QVERIFY(window->document()->font()->getGlyph(0)->isBitSet(3, 4));
+    QTRY_VERIFY(glyphs->isThumbnailDrawn(0));
+    QVERIFY(thumbnailImage(*glyphs, 0) != thumbnailsBefore.at(0));
+    const std::unique_ptr<QPixmap> full(
+        ImageFactory(window->document()->font(), 10).createListImage(0));
+    QCOMPARE(thumbnailImage(*glyphs, 0),
+             full->scaled(QSize(64, 64), Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage());
+    for (int row = 1; row < 3; ++row)
+        QCOMPARE(thumbnailImage(*glyphs, row), thumbnailsBefore.at(row));
+    QVERIFY(preview()->grab().toImage() != previewBefore);
+}
+
+// Started on a font of large glyphs, the window draws the thumbnails on
+// screen and no others.
+void TestWindowViews::startUpDrawsOnlyWhatIsSeen()
+{
+    QVERIFY(NativeFontSaver().save(fontOf(QSize(50, 50)), defaultFontPath));
+    makeWindow();
+    FontListView* glyphs = list();
+    QCOMPARE(glyphs->count(), 256);
+    QTRY_VERIFY(!drawnCodes(*glyphs).isEmpty());
+    QCOMPARE(drawnCodes(*glyphs), visibleRows(*glyphs));
+    QVERIFY(drawnCodes(*glyphs).size() < 30);
+}
+
+void TestWindowViews::previewChoices_data()
+{
+    QTest::addColumn<int>("panel");
+    for (int i = 0; i < int(DisplayPanel::all().size()); ++i)
+        QTest::newRow(DisplayPanel::all()[size_t(i)].name) << i;
+}
+
+// Each entry of "Text color:" gives the preview its panel's colours; the
+// spacing and scale boxes give it theirs.
+void TestWindowViews::previewChoices()
+{
+    QFETCH(int, panel);
+    makeWindow();
+    auto* colours = child<QComboBox>("comboBox");
+    QCOMPARE(colours->count(), int(DisplayPanel::all().size()));
+    QCOMPARE(colours->itemText(panel), QLatin1String(DisplayPanel::all()[size_t(panel)].name));
+    QCOMPARE(colours->currentIndex(), 0);
+    QCOMPARE(child<QSpinBox>("letterSpacingSpinBox")->value(), 1);
+    QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 5);
+
+    colours->setCurrentIndex(panel);
+    const DisplayPanel& chosen = DisplayPanel::all()[size_t(panel)];
+    QCOMPARE(preview()->look().ink.rgb(), chosen.ink);
+    QCOMPARE(preview()->look().background.rgb(), chosen.background);
+    // Glyph 65 of the test font has ink in its top-left cell: a dot after the
+    // margin and the gap.
+    child<QLineEdit>("previewLineEdit")->setText(QStringLiteral("A"));
+    const QImage image = preview()->grab().toImage();
+    QCOMPARE(image.pixel(0, 0), chosen.background);
+    QCOMPARE(image.pixel(7, 7), chosen.ink);
+    QCOMPARE(image.pixel(5, 7), chosen.background);
+
+    const int width = preview()->minimumWidth();
+    child<QSpinBox>("letterSpacingSpinBox")->setValue(3);
+    QCOMPARE(preview()->look().letterSpacing, 3);
+    QCOMPARE(preview()->minimumWidth(), width); // one character: nothing between
+    child<QLineEdit>("previewLineEdit")->setText(QStringLiteral("AA"));
+    QCOMPARE(preview()->minimumWidth(), width + (5 + 3) * 5);
+    child<QSpinBox>("pixelScaleSpinBox")->setValue(2);
+    QCOMPARE(preview()->pixelScale(), 2);
+    QCOMPARE(preview()->minimumWidth(), (5 + 3 + 5 + 2) * 2);
+}
+
+// The choices hold for the next window, and for the next start.
+void TestWindowViews::previewChoicesAreKept()
+{
+    makeWindow();
+    child<QComboBox>("comboBox")->setCurrentIndex(2);
+    child<QSpinBox>("letterSpacingSpinBox")->setValue(0);
+    child<QSpinBox>("pixelScaleSpinBox")->setValue(7);
+    window.reset();
+
+    makeWindow();
+    QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 2);
+    QCOMPARE(child<QSpinBox>("letterSpacingSpinBox")->value(), 0);
+    QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 7);
+    const DisplayPanel& chosen = DisplayPanel::all()[2];
+    QCOMPARE(preview()->look().ink.rgb(), chosen.ink);
+    QCOMPARE(preview()->look().background.rgb(), chosen.background);
+    QCOMPARE(preview()->look().letterSpacing, 0);
+    QCOMPARE(preview()->pixelScale(), 7);
+    window.reset();
+
+    // Stored values the boxes cannot show give way to the defaults or the
+    // nearest value.
+    QSettings settings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
+    settings.setValue(QStringLiteral("preview/panel"), QStringLiteral("Green on Purple"));
+    settings.setValue(QStringLiteral("preview/letterSpacing"), 99);
+    settings.setValue(QStringLiteral("preview/pixelScale"), QStringLiteral("large"));
+    settings.sync();
+    makeWindow();
+    QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 0);
+    QCOMPARE(child<QSpinBox>("letterSpacingSpinBox")->value(), 4);
+    QCOMPARE(preview()->look().letterSpacing, 4);
+    QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 1);
+    QCOMPARE(preview()->pixelScale(), 1);
+}
+
+// A font of 50 x 50 glyphs, even at the largest scale, leaves the window as
+// wide and as high as the default font does; the preview scrolls instead.
+void TestWindowViews::largeFontKeepsTheWindowWidth()
+{
+    makeWindow();
+    const QSize defaultSize = window->size();
+    const QSize defaultMinimum = window->minimumSizeHint();
+    window.reset();
+
+    QVERIFY(NativeFontSaver().save(fontOf(QSize(50, 50)), defaultFontPath));
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"))
+        .setValue(QStringLiteral("preview/pixelScale"), 8);
+    makeWindow();
+    settle();
+    QCOMPARE(preview()->minimumWidth(), (12 * 50 + 11 + 2) * 8 + 1);
+    QVERIFY(window->width() <= defaultSize.width());
+    QVERIFY(window->height() <= defaultSize.height());
+    QCOMPARE(window->minimumSizeHint(), defaultMinimum);
+    auto* scrollArea = child<QScrollArea>("previewScrollArea");
+    QCOMPARE(scrollArea->widget(), preview());
+    QTRY_VERIFY(scrollArea->horizontalScrollBar()->maximum() > 0);
+}
+
+void TestWindowViews::typingKeepsTheWindowWidth()
+{
+    makeWindow();
+    const QSize size = window->size();
+    const QSize minimum = window->minimumSizeHint();
+    auto* line = child<QLineEdit>("previewLineEdit");
+    line->setFocus();
+    QTest::keyClicks(line, QString(60, QLatin1Char('W')));
+    settle();
+    QVERIFY(preview()->minimumWidth() > 2 * size.width());
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->minimumSizeHint(), minimum);
+    auto* scrollArea = child<QScrollArea>("previewScrollArea");
+    QTRY_VERIFY(scrollArea->horizontalScrollBar()->maximum() > 0);
+
+    line->clear();
+    settle();
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->minimumSizeHint(), minimum);
+    QCOMPARE(preview()->minimumSize(), QSize(0, 0));
+}
+
+QTEST_MAIN(TestWindowViews)
+#include "tst_windowviews.moc"
