@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ApplicationIdentity.h"
+#include "app/EditorSettings.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindowUi.h"
 #include "document/FontDocument.h"
@@ -58,11 +59,6 @@ QString displayName(const Font& font)
     if (font.name == UnnamedFont)
         return QStringLiteral("<Unnamed>");
     return font.name.left(LongestShownName);
-}
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
 }
 
 // A name worth showing: some text of a sensible length, without control
@@ -123,9 +119,9 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
 
     updateRecentFiles();
     // The grid as the user last left it.
-    ui->actionShowGrid->setChecked(settings().value(ShowGridKey, true).toBool());
+    ui->actionShowGrid->setChecked(EditorSettings::open().value(ShowGridKey, true).toBool());
     connect(ui->actionShowGrid, &QAction::toggled, this,
-            [](bool visible) { settings().setValue(ShowGridKey, visible); });
+            [](bool visible) { EditorSettings::open().setValue(ShowGridKey, visible); });
     loadExportPlugin(paths.plugin);
 }
 
@@ -318,7 +314,7 @@ void MainWindow::doImport()
 
 QString MainWindow::fontFolder() const
 {
-    const QString folder = settings().value(FontFolderKey).toString();
+    const QString folder = EditorSettings::open().value(FontFolderKey).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return folder;
     return QDir::homePath();
@@ -326,7 +322,7 @@ QString MainWindow::fontFolder() const
 
 void MainWindow::rememberFontFolder(const QString& path)
 {
-    settings().setValue(FontFolderKey, QFileInfo(path).absolutePath());
+    EditorSettings::open().setValue(FontFolderKey, QFileInfo(path).absolutePath());
 }
 
 QString MainWindow::suggestedSavePath(const QString& folder, const QString& fontName)
@@ -441,7 +437,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::addRecentFile(const QString& path)
 {
-    QSettings store = settings();
+    QSettings store = EditorSettings::open();
     QStringList files = store.value(RecentFilesKey).toStringList();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     files.removeAll(absolute);
@@ -461,7 +457,7 @@ void MainWindow::updateRecentFiles()
         ui->menuRecent->removeAction(action);
         action->deleteLater();
     }
-    const QStringList files = settings().value(RecentFilesKey).toStringList();
+    const QStringList files = EditorSettings::open().value(RecentFilesKey).toStringList();
     for (int i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
         QAction* action =
@@ -473,7 +469,7 @@ void MainWindow::updateRecentFiles()
     if (!files.isEmpty()) {
         ui->menuRecent->addSeparator();
         ui->menuRecent->addAction(tr("Clear list"), this, [this] {
-            settings().remove(RecentFilesKey);
+            EditorSettings::open().remove(RecentFilesKey);
             updateRecentFiles();
         });
     }
@@ -486,7 +482,7 @@ void MainWindow::openRecent(const QString& path)
         return;
     if (!openFile(path) && !QFileInfo::exists(path)) {
         // A file that is gone leaves the list; one that failed otherwise stays.
-        QSettings store = settings();
+        QSettings store = EditorSettings::open();
         QStringList files = store.value(RecentFilesKey).toStringList();
         files.removeAll(path);
         store.setValue(RecentFilesKey, files);

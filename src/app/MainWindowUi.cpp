@@ -1,5 +1,6 @@
 #include "app/MainWindowUi.h"
 
+#include "app/EditorSettings.h"
 #include "app/MainWindow.h"
 #include "document/FontDocument.h"
 #include "model/Font.h"
@@ -26,13 +27,9 @@
 namespace {
 
 const QString PanelKey = QStringLiteral("preview/panel");
+const QString TextKey = QStringLiteral("preview/text");
 const QString LetterSpacingKey = QStringLiteral("preview/letterSpacing");
 const QString PixelScaleKey = QStringLiteral("preview/pixelScale");
-
-QSettings previewSettings()
-{
-    return QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
-}
 
 // The "Text color:" box, the spacing and the scale drive the preview and are
 // kept for the next start. The box lists the panels in their own order.
@@ -47,7 +44,7 @@ void setUpPreviewChoices(MainWindowUi& ui)
                            QColor::fromRgb(panels[size_t(index)].background));
     };
 
-    QSettings settings = previewSettings();
+    QSettings settings = EditorSettings::open();
     const DisplayPanel* panel = DisplayPanel::find(settings.value(PanelKey).toString());
     ui.comboBox->setCurrentIndex(panel ? int(panel - panels.data()) : 0);
     // The boxes keep a stored value within their ranges.
@@ -55,24 +52,29 @@ void setUpPreviewChoices(MainWindowUi& ui)
         settings.value(LetterSpacingKey, FontPreviewControl::DefaultLetterSpacing).toInt());
     ui.pixelScaleSpinBox->setValue(
         settings.value(PixelScaleKey, FontPreviewControl::DefaultPixelScale).toInt());
+    // The sample text the user last typed.
+    ui.previewLineEdit->setText(settings.value(TextKey, ui.previewLineEdit->text()).toString());
     showPanel(ui.comboBox->currentIndex());
     preview->setLetterSpacing(ui.letterSpacingSpinBox->value());
     preview->setPixelScale(ui.pixelScaleSpinBox->value());
 
-    QObject::connect(
-        ui.comboBox, &QComboBox::currentIndexChanged, preview, [showPanel, &panels](int index) {
-            showPanel(index);
-            if (index >= 0 && size_t(index) < panels.size())
-                previewSettings().setValue(PanelKey, QLatin1String(panels[size_t(index)].name));
-        });
+    QObject::connect(ui.comboBox, &QComboBox::currentIndexChanged, preview,
+                     [showPanel, &panels](int index) {
+                         showPanel(index);
+                         if (index >= 0 && size_t(index) < panels.size())
+                             EditorSettings::open().setValue(
+                                 PanelKey, QLatin1String(panels[size_t(index)].name));
+                     });
     QObject::connect(ui.letterSpacingSpinBox, &QSpinBox::valueChanged, preview,
                      [preview](int value) {
                          preview->setLetterSpacing(value);
-                         previewSettings().setValue(LetterSpacingKey, value);
+                         EditorSettings::open().setValue(LetterSpacingKey, value);
                      });
+    QObject::connect(ui.previewLineEdit, &QLineEdit::textChanged, preview,
+                     [](const QString& text) { EditorSettings::open().setValue(TextKey, text); });
     QObject::connect(ui.pixelScaleSpinBox, &QSpinBox::valueChanged, preview, [preview](int value) {
         preview->setPixelScale(value);
-        previewSettings().setValue(PixelScaleKey, value);
+        EditorSettings::open().setValue(PixelScaleKey, value);
     });
 }
 

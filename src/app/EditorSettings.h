@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSettings>
+
+// Where the editor keeps what it remembers between sessions: recent files,
+// the folder of the user's fonts, the preview's choices, the grid.
+class EditorSettings
+{
+public:
+    static QSettings open()
+    {
+        return QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
+    }
+};
