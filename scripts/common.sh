@@ -52,9 +52,10 @@ install_packages() {
     fi
 }
 
-# Prints a header that stands out in a long log.
+# Prints a header that stands out in a long log, with the seconds since the
+# script started.
 section() {
-    printf '\n==== %s ====\n' "$*"
+    printf '\n==== %s (at %d s) ====\n' "$*" "$SECONDS"
 }
 
 build_preset() {

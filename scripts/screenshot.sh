@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # Builds the editor, starts it in a virtual X display (Xvfb) and saves a
-# screenshot of the whole screen to build/screenshot.png (or the path given).
+# screenshot of the whole screen.
+#   bash scripts/screenshot.sh [OUTPUT [FONT]]
+# OUTPUT defaults to build/screenshot.png; FONT is a font file the editor
+# opens at start-up. PIXARO_SCREENSHOT_TEXT and PIXARO_SCREENSHOT_PANEL set
+# the preview's text and panel ("White on Blue", ...). The editor runs with
+# settings of its own, so yours are neither used nor changed.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${PIXARO_PACKAGES[@]}" xvfb xauth imagemagick
 build_preset default
 
 output=${1:-$PIXARO_ROOT/build/screenshot.png}
+font=${2:-}
 display=:${PIXARO_SCREENSHOT_DISPLAY:-97}
 runtime=$(mktemp -d)
+mkdir -p "$runtime/config/Pixaro"
+{
+    echo "[preview]"
+    [ -z "${PIXARO_SCREENSHOT_TEXT:-}" ] || echo "text=${PIXARO_SCREENSHOT_TEXT}"
+    [ -z "${PIXARO_SCREENSHOT_PANEL:-}" ] || echo "panel=${PIXARO_SCREENSHOT_PANEL}"
+} >"$runtime/config/Pixaro/Pixaro.conf"
 
 Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp &
 xvfb=$!
@@ -21,7 +33,10 @@ cleanup() {
 trap cleanup EXIT
 
 sleep 2
-DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$PIXARO_ROOT/build/src/app/pixaro" &
+arguments=()
+[ -z "$font" ] || arguments+=(-- "$font")
+DISPLAY=$display XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config QT_QPA_PLATFORM=xcb \
+    "$PIXARO_ROOT/build/src/app/pixaro" "${arguments[@]}" &
 editor=$!
 sleep 4
 DISPLAY=$display import -window root "$output"
