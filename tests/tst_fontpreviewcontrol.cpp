@@ -6,6 +6,7 @@
 #include "model/Glyph.h"
 #include "widgets/DisplayPanel.h"
 #include "widgets/FontPreviewControl.h"
+#include "widgets/ImageFactory.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -183,6 +184,8 @@ private slots:
     void letterSpacing();
     void pixelScale_data();
     void pixelScale();
+    void fitScaleShowsTheWholeLine_data();
+    void fitScaleShowsTheWholeLine();
     void valuesOutOfRangeAreIgnored();
     void paintsOnlyTheExposedPart();
 
@@ -482,6 +485,34 @@ void TestFontPreviewControl::pixelScale()
     QCOMPARE(dot, QRect(scale + gap, scale + gap, scale - gap, scale - gap));
 }
 
+void TestFontPreviewControl::fitScaleShowsTheWholeLine_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("expected");
+    // The height of the font's whole line, every glyph in it, at scale 3.
+    const int atThree =
+        ImageFactory(font, 3).displayImageSize(QStringLiteral("AB.45imt"), DisplayLook()).height();
+    QTest::newRow("room for the largest") << 1000 << int(FontPreviewControl::MaximumPixelScale);
+    QTest::newRow("just enough for 3") << atThree << 3;
+    QTest::newRow("one short of 3") << atThree - 1 << 2;
+    QTest::newRow("no room") << 2 << int(FontPreviewControl::MinimumPixelScale);
+}
+
+void TestFontPreviewControl::fitScaleShowsTheWholeLine()
+{
+    QFETCH(int, height);
+    QFETCH(int, expected);
+    FontPreviewControl preview(nullptr, font);
+    preview.setText(QStringLiteral("A"));
+    preview.setPixelScale(FontPreviewControl::FitPixelScale);
+    preview.setFitHeight(height);
+    QCOMPARE(preview.pixelScale(), int(FontPreviewControl::FitPixelScale));
+    QCOMPARE(preview.shownPixelScale(), expected);
+    // Text does not change the scale, so typing never makes the line jump.
+    preview.setText(QStringLiteral("AB"));
+    QCOMPARE(preview.shownPixelScale(), expected);
+}
+
 void TestFontPreviewControl::valuesOutOfRangeAreIgnored()
 {
     FontPreviewControl preview(nullptr, font);
@@ -491,7 +522,7 @@ void TestFontPreviewControl::valuesOutOfRangeAreIgnored()
     const QSize size = preview.minimumSize();
     for (int spacing : {-1, 5, 1000})
         preview.setLetterSpacing(spacing);
-    for (int scale : {0, -3, 9})
+    for (int scale : {-1, -3, 9})
         preview.setPixelScale(scale);
     QCOMPARE(preview.look().letterSpacing, 2);
     QCOMPARE(preview.pixelScale(), 3);

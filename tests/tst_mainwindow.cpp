@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -107,6 +108,7 @@ private slots:
     void pluginReport_data();
     void pluginReport();
     void previewFollowsTheLineEdit();
+    void windowOpensAsItWasLeft();
     void exportWritesAndTells();
     void exportCancelledWritesNothing();
     void exportRefusedSaysWhy();
@@ -621,49 +623,49 @@ void TestMainWindow::formContents()
         (QStringList {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
                       QStringLiteral("Shift glyph up"), QStringLiteral("Shift glyph down"),
                       QStringLiteral("Shift glyph left"), QStringLiteral("Shift glyph right")}));
-    QCOMPARE(actionTexts(child<QMenuBar>("menuBar")),
-             (QStringList {QStringLiteral("&File"), QStringLiteral("&Edit"),
-                           QStringLiteral("F&ont"), QStringLiteral("&View"),
-                           QStringLiteral("&Help")}));
+    QCOMPARE(
+        actionTexts(child<QMenuBar>("menuBar")),
+        (QStringList {QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("F&ont"),
+                      QStringLiteral("&View"), QStringLiteral("&Help")}));
     QCOMPARE(actionTexts(child<QMenu>("menuFile")),
              (QStringList {QStringLiteral("New"), QStringLiteral("Open..."),
                            QStringLiteral("Open &recent"), QStringLiteral("Save"),
                            QStringLiteral("Save as..."), QStringLiteral("|"),
                            QStringLiteral("Import..."), QStringLiteral("Export..."),
                            QStringLiteral("|"), QStringLiteral("Quit")}));
-    QCOMPARE(actionTexts(child<QMenu>("menu_Edit")),
-             (QStringList {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
-                           QStringLiteral("Copy glyph"), QStringLiteral("Paste glyph"),
-                           QStringLiteral("Clear glyph"), QStringLiteral("|"),
-                           QStringLiteral("Invert"), QStringLiteral("Flip horizontally"),
-                           QStringLiteral("Flip vertically"), QStringLiteral("|"),
-                           QStringLiteral("Shift glyph up"), QStringLiteral("Shift glyph down"),
-                           QStringLiteral("Shift glyph left"),
-                           QStringLiteral("Shift glyph right")}));
-    QCOMPARE(actionTexts(child<QMenu>("menuFont")),
-             (QStringList {QStringLiteral("Rename..."),
-                           QStringLiteral("Apply size to all glyphs..."),
-                           QStringLiteral("Revert glyph")}));
-    QCOMPARE(actionTexts(child<QMenu>("menuView")),
-             (QStringList {QStringLiteral("Zoom in"), QStringLiteral("Zoom out"),
-                           QStringLiteral("Fit"), QStringLiteral("|"),
-                           QStringLiteral("Show grid")}));
+    QCOMPARE(
+        actionTexts(child<QMenu>("menu_Edit")),
+        (QStringList {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
+                      QStringLiteral("Copy glyph"), QStringLiteral("Paste glyph"),
+                      QStringLiteral("Clear glyph"), QStringLiteral("|"), QStringLiteral("Invert"),
+                      QStringLiteral("Flip horizontally"), QStringLiteral("Flip vertically"),
+                      QStringLiteral("|"), QStringLiteral("Shift glyph up"),
+                      QStringLiteral("Shift glyph down"), QStringLiteral("Shift glyph left"),
+                      QStringLiteral("Shift glyph right")}));
+    QCOMPARE(
+        actionTexts(child<QMenu>("menuFont")),
+        (QStringList {QStringLiteral("Rename..."), QStringLiteral("Apply size to all glyphs..."),
+                      QStringLiteral("Revert glyph")}));
+    QCOMPARE(
+        actionTexts(child<QMenu>("menuView")),
+        (QStringList {QStringLiteral("Zoom in"), QStringLiteral("Zoom out"), QStringLiteral("Fit"),
+                      QStringLiteral("|"), QStringLiteral("Show grid")}));
     QCOMPARE(actionTexts(child<QMenu>("menu_Help")), QStringList {QStringLiteral("About")});
 
     const struct
     {
         const char* action;
         const char* shortcut;
-    } shortcuts[] = {{"actionNew", "Ctrl+N"},       {"actionOpen", "Ctrl+O"},
-                     {"actionSave", "Ctrl+S"},      {"actionSave_as", "Ctrl+Shift+S"},
-                     {"actionImport", "Ctrl+I"},    {"actionExport", "Ctrl+E"},
-                     {"actionQuit", "Ctrl+Q"},      {"actionAbout", ""},
-                     {"actionUndo", "Ctrl+Z"},      {"actionRedo", "Ctrl+Shift+Z"},
-                     {"actionCopyGlyph", "Ctrl+C"}, {"actionPasteGlyph", "Ctrl+V"},
-                     {"actionClearGlyph", "Del"},   {"actionShiftUp", "Alt+Up"},
-                     {"actionShiftDown", "Alt+Down"}, {"actionShiftLeft", "Alt+Left"},
+    } shortcuts[] = {{"actionNew", "Ctrl+N"},           {"actionOpen", "Ctrl+O"},
+                     {"actionSave", "Ctrl+S"},          {"actionSave_as", "Ctrl+Shift+S"},
+                     {"actionImport", "Ctrl+I"},        {"actionExport", "Ctrl+E"},
+                     {"actionQuit", "Ctrl+Q"},          {"actionAbout", ""},
+                     {"actionUndo", "Ctrl+Z"},          {"actionRedo", "Ctrl+Shift+Z"},
+                     {"actionCopyGlyph", "Ctrl+C"},     {"actionPasteGlyph", "Ctrl+V"},
+                     {"actionClearGlyph", "Del"},       {"actionShiftUp", "Alt+Up"},
+                     {"actionShiftDown", "Alt+Down"},   {"actionShiftLeft", "Alt+Left"},
                      {"actionShiftRight", "Alt+Right"}, {"actionZoomIn", "Ctrl++"},
-                     {"actionZoomOut", "Ctrl+-"},   {"actionFit", "Ctrl+0"}};
+                     {"actionZoomOut", "Ctrl+-"},       {"actionFit", "Ctrl+0"}};
     for (const auto& expected : shortcuts)
         QCOMPARE(child<QAction>(expected.action)->shortcut(),
                  QKeySequence(QLatin1String(expected.shortcut)));
@@ -682,12 +684,26 @@ void TestMainWindow::previewFollowsTheLineEdit()
     QVERIFY(width > 0);
 
     // A blank New font: each character is 8 glyph pixels wide and one blank
-    // column stands before it, 5 device pixels each.
+    // column stands before it, each as wide as the preview's scale.
     line->setFocus();
     QTest::keyClick(line, Qt::Key_A);
-    QCOMPARE(preview->minimumWidth(), width + (8 + 1) * 5);
+    QCOMPARE(preview->minimumWidth(), width + (8 + 1) * preview->shownPixelScale());
     line->clear();
     QCOMPARE(preview->minimumSize(), QSize(0, 0));
+}
+
+void TestMainWindow::windowOpensAsItWasLeft()
+{
+    makeWindow();
+    window->resize(950, 620);
+    auto* splitter = child<QSplitter>("splitter");
+    splitter->setSizes({300, 600});
+    const QList<int> sizes = splitter->sizes();
+    QVERIFY(window->close());
+
+    makeWindow();
+    QCOMPARE(window->size(), QSize(950, 620));
+    QCOMPARE(child<QSplitter>("splitter")->sizes(), sizes);
 }
 
 void TestMainWindow::pluginReport_data()

@@ -325,7 +325,10 @@ void TestWindowViews::previewChoices()
     QCOMPARE(colours->itemText(panel), QLatin1String(DisplayPanel::all()[size_t(panel)].name));
     QCOMPARE(colours->currentIndex(), 0);
     QCOMPARE(child<QSpinBox>("letterSpacingSpinBox")->value(), 1);
-    QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 5);
+    // The scale fits the line to the preview until one is chosen.
+    QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 0);
+    QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->text(), QStringLiteral("Fit"));
+    child<QSpinBox>("pixelScaleSpinBox")->setValue(5);
 
     colours->setCurrentIndex(panel);
     const DisplayPanel& chosen = DisplayPanel::all()[size_t(panel)];
@@ -381,8 +384,9 @@ void TestWindowViews::previewChoicesAreKept()
     QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 0);
     QCOMPARE(child<QSpinBox>("letterSpacingSpinBox")->value(), 4);
     QCOMPARE(preview()->look().letterSpacing, 4);
-    QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 1);
-    QCOMPARE(preview()->pixelScale(), 1);
+    // A scale that is no number gives the default, Fit.
+    QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 0);
+    QCOMPARE(preview()->pixelScale(), int(FontPreviewControl::FitPixelScale));
 }
 
 // A font of 50 x 50 glyphs, even at the largest scale, leaves the window as

@@ -51,6 +51,8 @@ const qsizetype LongestShownName = 255;
 const QString FontFolderKey = QStringLiteral("files/fontFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
 const QString ShowGridKey = QStringLiteral("view/showGrid");
+const QString GeometryKey = QStringLiteral("window/geometry");
+const QString SplitterKey = QStringLiteral("window/splitter");
 const int RecentFileCount = 8;
 
 // The font's name as plain text, for titles and questions.
@@ -118,6 +120,11 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
     }
 
     updateRecentFiles();
+    {
+        const QSettings store = EditorSettings::open();
+        restoreGeometry(store.value(GeometryKey).toByteArray());
+        ui->splitter->restoreState(store.value(SplitterKey).toByteArray());
+    }
     // The grid as the user last left it.
     ui->actionShowGrid->setChecked(EditorSettings::open().value(ShowGridKey, true).toBool());
     connect(ui->actionShowGrid, &QAction::toggled, this,
@@ -429,10 +436,15 @@ bool MainWindow::maybeSave()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (maybeSave())
-        event->accept();
-    else
+    if (!maybeSave()) {
         event->ignore();
+        return;
+    }
+    // The window opens next time as the user left it.
+    QSettings store = EditorSettings::open();
+    store.setValue(GeometryKey, saveGeometry());
+    store.setValue(SplitterKey, ui->splitter->saveState());
+    event->accept();
 }
 
 void MainWindow::addRecentFile(const QString& path)

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,23 @@
 #include <QToolBar>
 
 namespace {
+
+// Tells the preview the height of the scroll area's viewport it lies in.
+class ViewportHeight : public QObject
+{
+public:
+    explicit ViewportHeight(FontPreviewControl* preview) : QObject(preview), preview(preview) { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            preview->setFitHeight(static_cast<QWidget*>(watched)->height());
+        return false;
+    }
+
+private:
+    FontPreviewControl* preview;
+};
 
 const QString PanelKey = QStringLiteral("preview/panel");
 const QString TextKey = QStringLiteral("preview/text");
@@ -51,7 +69,7 @@ void setUpPreviewChoices(MainWindowUi& ui)
     ui.letterSpacingSpinBox->setValue(
         settings.value(LetterSpacingKey, FontPreviewControl::DefaultLetterSpacing).toInt());
     ui.pixelScaleSpinBox->setValue(
-        settings.value(PixelScaleKey, FontPreviewControl::DefaultPixelScale).toInt());
+        settings.value(PixelScaleKey, FontPreviewControl::FitPixelScale).toInt());
     // The sample text the user last typed.
     ui.previewLineEdit->setText(settings.value(TextKey, ui.previewLineEdit->text()).toString());
     showPanel(ui.comboBox->currentIndex());
@@ -109,6 +127,8 @@ void MainWindowUi::setupUi(MainWindow* window)
     previewScrollArea->setWidgetResizable(true);
     previewScrollArea->setWidget(previewControl);
     previewLayout->addWidget(previewScrollArea);
+    // At the scale "Fit" the line takes the height the preview has.
+    previewScrollArea->viewport()->installEventFilter(new ViewportHeight(previewControl));
 
     listView = new FontListView(window);
     listView->setObjectName(QStringLiteral("listView"));

@@ -1,12 +1,15 @@
 #include "widgets/FontPreviewControl.h"
 
 #include "model/Font.h"
+#include "model/Glyph.h"
 #include "widgets/DisplayPanel.h"
 #include "widgets/ImageFactory.h"
 
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +44,7 @@ void FontPreviewControl::updateImage(const Glyph* /*ignored*/)
     shownFont = currentFont;
     shownText = text;
     shownLook = wanted;
-    shownScale = wantedScale;
+    shownScale = wantedScale == FitPixelScale ? fittingScale() : wantedScale;
     shownSize =
         ImageFactory(shownFont, unsigned(shownScale)).displayImageSize(shownText, shownLook);
     setMinimumSize(shownSize.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
@@ -78,10 +81,45 @@ void FontPreviewControl::setLetterSpacing(int spacing)
 
 void FontPreviewControl::setPixelScale(int scale)
 {
-    if (scale < MinimumPixelScale || scale > MaximumPixelScale)
+    if (scale != FitPixelScale && (scale < MinimumPixelScale || scale > MaximumPixelScale))
         return;
     wantedScale = scale;
     updateImage(nullptr);
+}
+
+void FontPreviewControl::setFitHeight(int height)
+{
+    if (height == fitHeight)
+        return;
+    fitHeight = height;
+    if (wantedScale == FitPixelScale)
+        updateImage(nullptr);
+}
+
+int FontPreviewControl::fittingScale() const
+{
+    if (!currentFont || fitHeight <= 0)
+        return DefaultPixelScale;
+    // The font's tallest line, not the text's, so typing does not change it.
+    QString tallest;
+    int ascent = -1;
+    int descent = -1;
+    for (const auto& entry : currentFont->glyphs) {
+        const Glyph& glyph = *entry.second;
+        const int up = int(glyph.baseline);
+        const int down = glyph.size.height() - up;
+        if (up > ascent || down > descent) {
+            tallest += QChar::fromLatin1(char(glyph.code));
+            ascent = std::max(ascent, up);
+            descent = std::max(descent, down);
+        }
+    }
+    for (int scale = MaximumPixelScale; scale > MinimumPixelScale; --scale) {
+        if (ImageFactory(currentFont, unsigned(scale)).displayImageSize(tallest, wanted).height() <=
+            fitHeight)
+            return scale;
+    }
+    return MinimumPixelScale;
 }
 
 void FontPreviewControl::paintEvent(QPaintEvent* event)

@@ -34,9 +34,15 @@ public:
     static constexpr int MinimumPixelScale = 1;
     static constexpr int MaximumPixelScale = 8;
     static constexpr int DefaultPixelScale = 5;
+    // The largest scale at which the font's line fits the height given with
+    // setFitHeight, so that a tall font is seen whole.
+    static constexpr int FitPixelScale = 0;
 
     const DisplayLook& look() const { return wanted; }
+    // As asked for: FitPixelScale or a scale.
     int pixelScale() const { return wantedScale; }
+    // As shown.
+    int shownPixelScale() const { return shownScale; }
 
 public slots:
     // Takes the glyph only so that a glyph change connects directly.
@@ -47,16 +53,21 @@ public slots:
     // Values outside their ranges are ignored.
     void setLetterSpacing(int spacing);
     void setPixelScale(int scale);
+    // The room there is for the line's height, for FitPixelScale.
+    void setFitHeight(int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int fittingScale() const;
+
     // What is asked for.
     boost::shared_ptr<Font> currentFont;
     QString text;
     DisplayLook wanted;
     int wantedScale = DefaultPixelScale;
+    int fitHeight = 0;
     // What is shown: taken from the above on each render, kept while no font
     // is held.
     boost::shared_ptr<Font> shownFont;
