@@ -6,9 +6,10 @@
 # opens at start-up. PIXARO_SCREENSHOT_TEXT and PIXARO_SCREENSHOT_PANEL set
 # the preview's text and panel ("White on Blue", ...). The editor runs with
 # settings of its own, so yours are neither used nor changed.
+# PIXARO_SCREENSHOT_GLYPH names a character to pick in the glyph list first.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_packages "${PIXARO_PACKAGES[@]}" xvfb xauth imagemagick
+install_packages "${PIXARO_PACKAGES[@]}" xvfb xauth imagemagick xdotool
 build_preset default
 
 output=${1:-$PIXARO_ROOT/build/screenshot.png}
@@ -33,11 +34,17 @@ cleanup() {
 trap cleanup EXIT
 
 sleep 2
-arguments=()
+# The window as large as the screen, as a user would have it for work.
+arguments=(-geometry 1024x700+0+0)
 [ -z "$font" ] || arguments+=(-- "$font")
 DISPLAY=$display XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config QT_QPA_PLATFORM=xcb \
     "$PIXARO_ROOT/build/src/app/pixaro" "${arguments[@]}" &
 editor=$!
 sleep 4
+if [ -n "${PIXARO_SCREENSHOT_GLYPH:-}" ]; then
+    # Into the glyph list, then the character, as a user picks a glyph.
+    DISPLAY=$display xdotool mousemove 900 300 click 1 sleep 0.5 type "$PIXARO_SCREENSHOT_GLYPH"
+    sleep 1
+fi
 DISPLAY=$display import -window root "$output"
 echo "Screenshot saved to $output"

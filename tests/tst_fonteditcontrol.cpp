@@ -340,6 +340,7 @@ private slots:
     void fitToView();
     void fitToViewUsesLargestGlyph();
     void fitToViewWaitsForTheWindow();
+    void fitFollowsTheWindowUntilZoomedByHand();
 };
 
 void TestFontEditControl::cellMapping_data()
@@ -1490,6 +1491,28 @@ void TestFontEditControl::fitToViewWaitsForTheWindow()
     other.canvas->zoomIn();
     QVERIFY(other.show());
     QCOMPARE(other.canvas->zoom(), 1.5f);
+}
+
+void TestFontEditControl::fitFollowsTheWindowUntilZoomedByHand()
+{
+    CanvasInScrollArea rig(makeFont(1), QSize(300, 300));
+    rig.canvas->glyph()->setSize(QSize(5, 8));
+    rig.canvas->setGlyph(rig.canvas->glyph());
+    rig.canvas->fitToView();
+    QVERIFY(rig.show());
+    const float small = rig.canvas->zoom();
+
+    // The window takes its real size after it is shown (restored, maximised):
+    // the glyph is fitted to it again.
+    rig.area.resize(700, 800);
+    QTRY_COMPARE(rig.canvas->zoom(), 8.0f);
+    QVERIFY(small < 8.0f);
+
+    // Once zoomed by hand, a resize leaves the zoom alone.
+    rig.canvas->zoomOut();
+    rig.area.resize(300, 300);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.canvas->zoom(), 7.5f);
 }
 
 QTEST_MAIN(TestFontEditControl)

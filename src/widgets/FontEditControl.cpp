@@ -556,14 +556,23 @@ QPointF FontEditControl::visibleCentre() const
     return QRectF(visible).center();
 }
 
-void FontEditControl::zoomTo(float zoom, const QPointF& anchor)
+void FontEditControl::watchForFit(QWidget* viewport)
+{
+    if (pendingFitViewport == viewport)
+        return;
+    if (pendingFitViewport)
+        pendingFitViewport->removeEventFilter(this);
+    pendingFitViewport = viewport;
+    if (viewport)
+        viewport->installEventFilter(this);
+}
+
+void FontEditControl::zoomTo(float zoom, const QPointF& anchor, bool fitting)
 {
     zoom = std::clamp(zoom, MinimumZoom, MaximumZoom);
-    // An explicit zoom replaces a fit still waiting for the window.
-    if (pendingFitViewport) {
-        pendingFitViewport->removeEventFilter(this);
-        pendingFitViewport.clear();
-    }
+    // A zoom by hand ends the fitting to a window still taking its size.
+    if (!fitting)
+        watchForFit(nullptr);
     if (zoom == zoomFactor)
         return;
 
@@ -611,16 +620,12 @@ void FontEditControl::fitToView()
     if (!area || !currentFont || currentFont->glyphs.empty())
         return;
     QWidget* viewport = area->viewport();
-    if (!viewport->isVisible()) {
-        // Sizes mean nothing before the window is shown: fit when it is.
-        if (pendingFitViewport != viewport) {
-            if (pendingFitViewport)
-                pendingFitViewport->removeEventFilter(this);
-            pendingFitViewport = viewport;
-            viewport->installEventFilter(this);
-        }
+    // Sizes mean nothing before the window is shown, and the window may yet
+    // take another size (restored, maximised): fit again as it does, until
+    // the user zooms.
+    watchForFit(viewport);
+    if (!viewport->isVisible())
         return;
-    }
 
     int width = 0;
     int height = 0;
@@ -647,7 +652,7 @@ void FontEditControl::fitToView()
             break;
         }
     }
-    zoomTo(zoom, visibleCentre());
+    zoomTo(zoom, visibleCentre(), true);
 }
 
 bool FontEditControl::eventFilter(QObject* watched, QEvent* event)

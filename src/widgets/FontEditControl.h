@@ -118,7 +118,9 @@ private:
 
     // Zooms to `zoom` keeping the glyph point at `anchor` (canvas
     // coordinates) where it is in the enclosing scroll area's viewport.
-    void zoomTo(float zoom, const QPointF& anchor);
+    // An explicit zoom ends fitting; a fit keeps it going.
+    void zoomTo(float zoom, const QPointF& anchor, bool fitting = false);
+    void watchForFit(QWidget* viewport);
     QPointF visibleCentre() const;
     QScrollArea* enclosingScrollArea() const;
     void pushShift(ShiftDirection direction);
@@ -148,6 +150,8 @@ private:
     bool dragging = false;
     QPoint lastDragCell;
     // A fit asked for before the scroll area was shown.
+    // While set, the glyph is fitted again whenever this viewport is shown
+    // or resized: from opening a font until the user zooms by hand.
     QPointer<QWidget> pendingFitViewport;
     // The glyph's metrics as the spin boxes were last told them.
     QSize shownSize;
