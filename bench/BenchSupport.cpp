@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "widgets/FontEditControl.h"
+
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
@@ -22,12 +24,18 @@ namespace BenchSupport {
 
 boost::shared_ptr<Font> makeFont(const QSize& glyphSize, int seed)
 {
+    return makeFont(glyphSize, glyphSize, seed);
+}
+
+boost::shared_ptr<Font> makeFont(const QSize& firstSize, const QSize& glyphSize, int seed)
+{
     auto font = boost::make_shared<Font>();
     font->setName(QStringLiteral("bench %1x%2").arg(glyphSize.width()).arg(glyphSize.height()));
     for (int code = 0; code < 256; ++code) {
-        auto* glyph = new Glyph(code, glyphSize);
-        for (int x = 0; x < glyphSize.width(); ++x) {
-            for (int y = 0; y < glyphSize.height(); ++y) {
+        const QSize size = code == 0 ? firstSize : glyphSize;
+        auto* glyph = new Glyph(code, size);
+        for (int x = 0; x < size.width(); ++x) {
+            for (int y = 0; y < size.height(); ++y) {
                 if ((x * 7 + y * 3 + code + seed) % 5 == 0)
                     glyph->setBit(x, y);
             }
@@ -90,9 +98,9 @@ void sendWheel(QWidget* target, int steps)
     }
 }
 
-void zoomCanvasTo(QWidget* canvas, double zoom)
+void zoomCanvasTo(FontEditControl* canvas, double zoom)
 {
-    sendWheel(canvas, int(std::lround((zoom - 1.0) / 0.5)));
+    sendWheel(canvas, int(std::lround((zoom - double(canvas->zoom())) / 0.5)));
 }
 
 PaintCounter::PaintCounter(QWidget* widget) : widget(widget)

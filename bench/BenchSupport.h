@@ -11,6 +11,7 @@
 #include <functional>
 
 class Font;
+class FontEditControl;
 class QWidget;
 
 // What the benchmarks share: their fonts and files, and driving widgets with
@@ -20,6 +21,8 @@ namespace BenchSupport {
 // A full font of 256 glyphs of one size, with a different scatter of ink in
 // each glyph.
 boost::shared_ptr<Font> makeFont(const QSize& glyphSize, int seed = 0);
+// The same, but glyph 0 (the one shown first) has a size of its own.
+boost::shared_ptr<Font> makeFont(const QSize& firstSize, const QSize& glyphSize, int seed);
 
 // A directory for the run's files; it goes when the process ends.
 QString filePath(const QString& name);
@@ -43,8 +46,9 @@ void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& position, Qt::M
                Qt::MouseButtons buttons);
 // One notch of the wheel per step, up for positive steps.
 void sendWheel(QWidget* widget, int steps);
-// Zooms the editing canvas from 1.0 to `zoom` (0.5 steps) with wheel notches.
-void zoomCanvasTo(QWidget* canvas, double zoom);
+// Zooms the editing canvas to `zoom` (0.5 steps) with wheel notches, from
+// whatever zoom it has (the window fits a font to the view when it opens it).
+void zoomCanvasTo(FontEditControl* canvas, double zoom);
 
 // Counts the paint events a widget and its descendants receive (a view may
 // paint on a viewport of its own).

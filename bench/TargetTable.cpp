@@ -113,10 +113,10 @@ bool TargetTable::print(std::ostream& out) const
             goal = "≤ " + formatRatio(target.maxRatio);
         if (target.maxAbsolute > 0)
             goal += (goal.empty() ? "≤ " : " and < ") + format(target.maxAbsolute, target.unit);
-        out << goal << " | ";
+        out << (goal.empty() ? "none: for reference" : goal) << " | ";
 
         const bool complete = measured && (target.maxRatio <= 0 || ratioKnown);
-        if (!complete) {
+        if (!complete || goal.empty()) {
             out << "— |\n";
             continue;
         }

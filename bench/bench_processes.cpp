@@ -75,30 +75,38 @@ void startup(benchmark::State& state)
 
 void windowZoomPeakMemory(benchmark::State& state)
 {
-    // 256 glyphs of 255 x 255, the largest the format holds: a file of 16.6 MB.
-    const QString largeFile = writeFont(makeFont(QSize(255, 255)), QStringLiteral("zoom-255.pxro"));
+    // The glyph zoomed is 255 x 255, the largest the format holds, among
+    // glyphs of 8 x 8: what zooming costs. And the whole font of such glyphs,
+    // a file of 16.6 MB, whose 256 glyphs alone take 33 MB of cells.
+    const QString largeFile =
+        writeFont(makeFont(QSize(255, 255), QSize(8, 8), 0), QStringLiteral("zoom-255.pxro"));
+    const QString fullFile =
+        writeFont(makeFont(QSize(255, 255)), QStringLiteral("zoom-255-all.pxro"));
     const QString smallFile = writeFont(makeFont(QSize(8, 8)), QStringLiteral("zoom-8.pxro"));
-    if (largeFile.isEmpty() || smallFile.isEmpty()) {
+    if (largeFile.isEmpty() || fullFile.isEmpty() || smallFile.isEmpty()) {
         state.SkipWithError("cannot write the fonts");
         return;
     }
     const QStringList smallRun {QStringLiteral("zoom"), smallFile};
     const QStringList largeRun {QStringLiteral("zoom"), largeFile};
+    const QStringList fullRun {QStringLiteral("zoom"), fullFile};
     Series small;
     Series large;
+    Series full;
     for (auto _ : state) {
-        // The small window before and after the large one, which takes minutes
-        // where every zoom step rebuilds a picture of the whole glyph.
-        if (!runProbe(state, smallRun, small, 120) || !runProbe(state, largeRun, large, 1800) ||
-            !runProbe(state, smallRun, small, 120))
+        // The small window before and after the large ones.
+        if (!runProbe(state, smallRun, small, 120) || !runProbe(state, largeRun, large, 600) ||
+            !runProbe(state, fullRun, full, 1800) || !runProbe(state, smallRun, small, 120))
             return;
         state.SetIterationTime(median(large.seconds));
     }
     state.counters["peak_8x8_MiB"] = median(small.peakMiB);
     state.counters["peak_255x255_MiB"] = median(large.peakMiB);
+    state.counters["peak_all_255x255_MiB"] = median(full.peakMiB);
     state.counters["seconds_8x8"] = median(small.seconds);
     state.counters["seconds_255x255"] = median(large.seconds);
-    state.counters["file_255x255_MB"] = double(QFile(largeFile).size()) / 1e6;
+    state.counters["seconds_all_255x255"] = median(full.seconds);
+    state.counters["file_255x255_MB"] = double(QFile(fullFile).size()) / 1e6;
 }
 
 [[maybe_unused]] const int Registered = [] {

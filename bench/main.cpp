@@ -69,6 +69,14 @@ std::vector<Target> targets()
                     1.5,
                     0,
                     Unit::Memory});
+    // No target: 256 such glyphs alone hold 33 MB of 16-bit cells.
+    rows.push_back({"Peak memory zooming, a font of 256 glyphs of 255 × 255 (16.6 MB file)",
+                    {"window_zoom_peak_memory", "peak_all_255x255_MiB"},
+                    "the same window with an 8 × 8 glyph",
+                    {"window_zoom_peak_memory", "peak_8x8_MiB"},
+                    0,
+                    0,
+                    Unit::Memory});
     rows.push_back({"Glyph list: set a font of 256 glyphs of 50 × 50, shown",
                     {"glyph_list_set_font_50x50", ""},
                     "QListWidget, 256 items sharing one icon",

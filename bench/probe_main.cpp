@@ -83,8 +83,10 @@ int main(int argc, char* argv[])
             return 1;
         while (!watch.painted)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        BenchSupport::sendWheel(canvas, -1); // 1.0 to 0.5
-        BenchSupport::sendWheel(canvas, 15); // 0.5 to 8.0, repainted at each step
+        // From the zoom the window fitted the font to, down to 0.5, then up
+        // to 8.0, repainted at each step.
+        BenchSupport::zoomCanvasTo(canvas, 0.5);
+        BenchSupport::sendWheel(canvas, 15);
     }
 
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,

@@ -1,5 +1,7 @@
 #include "app/ApplicationIdentity.h"
 
+#include "app/ResourceIconEngine.h"
+
 #include "PixaroVersion.h"
 
 #include <QApplication>
@@ -40,10 +42,8 @@ QString ApplicationIdentity::iconResource(int size)
 
 QIcon ApplicationIdentity::icon()
 {
-    QIcon icon;
-    for (int size : iconSizes())
-        icon.addFile(iconResource(size), QSize(size, size));
-    return icon;
+    // Each size is read when it is first shown, not all at start-up.
+    return QIcon(new ResourceIconEngine(iconSizes(), &ApplicationIdentity::iconResource));
 }
 
 void ApplicationIdentity::apply()
