@@ -199,6 +199,7 @@ private slots:
     void updateGlyphWithoutTarget();
     void setFontRebuilds();
     void largeGlyphsKeepOnlyWhatIsShown();
+    void hugeGlyphThumbnailLooksTheSame();
     void viewSettings_data();
     void viewSettings();
     void choosingAGlyph_data();
@@ -535,6 +536,38 @@ void TestFontListView::largeGlyphsKeepOnlyWhatIsShown()
 
     // 61 x 61 fits: kept as it is.
     QCOMPARE(thumbnailImage(list, 1), listImage(font, 1));
+}
+
+// A glyph beyond the editor's own sizes (from a file) is drawn with smaller
+// cells before it is scaled: the same thumbnail to the eye, without a picture
+// of 2551 x 2551 pixels on the way.
+void TestFontListView::hugeGlyphThumbnailLooksTheSame()
+{
+    auto font = boost::make_shared<Font>();
+    auto* huge = new Glyph(0, QSize(255, 200));
+    for (int x = 0; x < 255; ++x) {
+        for (int y = 0; y < 200; ++y) {
+            if ((x / 40 + y / 40) % 2 == 0)
+                huge->setBit(unsigned(x), unsigned(y));
+        }
+    }
+    font->addGlyph(huge);
+    FontListView list(nullptr, font);
+
+    const QImage thumbnail = thumbnailImage(list, 0);
+    const QImage full =
+        listImage(font, 0).scaled(QSize(64, 64), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(thumbnail.size(), full.size());
+    QCOMPARE(list.thumbnailSize(0), full.size());
+    // The same picture: on average within a few grey levels (only the
+    // pixels on the edges of the ink are sampled a little apart).
+    long total = 0;
+    for (int y = 0; y < full.height(); ++y) {
+        for (int x = 0; x < full.width(); ++x)
+            total += std::abs(qGray(thumbnail.pixel(x, y)) - qGray(full.pixel(x, y)));
+    }
+    const double mean = double(total) / double(full.width() * full.height());
+    QVERIFY2(mean <= 4.0, qPrintable(QString::number(mean)));
 }
 
 void TestFontListView::viewSettings_data()

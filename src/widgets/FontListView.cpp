@@ -15,6 +15,15 @@
 namespace {
 
 const unsigned int ListCellSize = 10;
+// Glyphs up to this size get thumbnails scaled from their full picture; a
+// larger one (from a file) gets its thumbnail worked out from the cells: the
+// full picture of a 255 x 255 glyph would take 26 MB for a moment.
+const int LargestFullPictureThumbnail = 100;
+
+bool isHuge(const Glyph& glyph)
+{
+    return std::max(glyph.size.width(), glyph.size.height()) > LargestFullPictureThumbnail;
+}
 const QSize ListIconSize(64, 64);
 
 QString hexKey(unsigned char code)
@@ -151,11 +160,19 @@ QIcon FontListView::thumbnail(int row) const
     const unsigned char code = glyph->code;
     if (!drawn.test(code)) {
         ImageFactory factory(currentFont, ListCellSize);
-        const std::unique_ptr<QPixmap> image(factory.createListImage(code));
         // The view never draws an icon larger than its icon size, and scales a
         // larger image down just like this; keeping the full image instead
         // would hold a megabyte per glyph of 50 x 50.
         const QSize largest = ListIconSize * devicePixelRatioF();
+        if (isHuge(*glyph)) {
+            const int s = int(ListCellSize);
+            const QSize full(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
+            thumbnails[code] = QIcon(QPixmap::fromImage(factory.createAveragedListImage(
+                code, full.scaled(largest, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)))));
+            drawn.set(code);
+            return thumbnails[code];
+        }
+        const std::unique_ptr<QPixmap> image(factory.createListImage(code));
         if (image->width() > largest.width() || image->height() > largest.height())
             thumbnails[code] =
                 QIcon(image->scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation));

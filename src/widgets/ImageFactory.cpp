@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -192,6 +193,78 @@ QImage ImageFactory::cellImage(const Glyph& glyph, int layers, bool opaque) cons
         repeatRow(image, row, j * s + 1, j * s + s);
     }
     repeatRow(image, gridRow, h * s, h * s + 1);
+    return image;
+}
+
+namespace {
+
+// The source pixels an output pixel of a scaling covers along one axis, with
+// the part of each that lies in it.
+struct Span
+{
+    int first = 0;
+    std::vector<double> weights;
+};
+
+std::vector<Span> spans(int source, int target)
+{
+    std::vector<Span> result(size_t(std::max(target, 0)));
+    const double step = double(source) / double(target);
+    for (int out = 0; out < target; ++out) {
+        const double begin = out * step;
+        const double end = std::min(double(source), (out + 1) * step);
+        Span& span = result[size_t(out)];
+        span.first = int(begin);
+        for (int pixel = span.first; pixel < source && pixel < end; ++pixel) {
+            const double covered =
+                std::min(end, double(pixel + 1)) - std::max(begin, double(pixel));
+            span.weights.push_back(covered / step);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+QImage ImageFactory::createAveragedListImage(unsigned char code, const QSize& size) const
+{
+    const Glyph* glyph = glyphFor(code);
+    if (!glyph || size.isEmpty())
+        return QImage();
+    const int s = int(cellSize);
+    const int w = glyph->size.width();
+    const int h = glyph->size.height();
+    // The grey of each pixel of the list image: grid lines white, cells
+    // black with ink, else the checkerboard's grey or white.
+    const auto grey = [&](int x, int y) {
+        if (s < 2 || x % s == 0 || y % s == 0 || x / s >= w || y / s >= h)
+            return 255;
+        const int i = x / s;
+        const int j = y / s;
+        if (glyph->field[i][j] == 1)
+            return 0;
+        return (i + j) % 2 == 0 ? qGray(CheckerboardColor) : 255;
+    };
+    const std::vector<Span> columns = spans(w * s + 1, size.width());
+    const std::vector<Span> rows = spans(h * s + 1, size.height());
+    QImage image(size, QImage::Format_RGB32);
+    for (int oy = 0; oy < size.height(); ++oy) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(oy));
+        const Span& row = rows[size_t(oy)];
+        for (int ox = 0; ox < size.width(); ++ox) {
+            const Span& column = columns[size_t(ox)];
+            double sum = 0;
+            for (size_t dy = 0; dy < row.weights.size(); ++dy) {
+                double rowSum = 0;
+                for (size_t dx = 0; dx < column.weights.size(); ++dx)
+                    rowSum +=
+                        column.weights[dx] * grey(column.first + int(dx), row.first + int(dy));
+                sum += row.weights[dy] * rowSum;
+            }
+            const int value = std::clamp(int(std::lround(sum)), 0, 255);
+            line[ox] = qRgb(value, value, value);
+        }
+    }
     return image;
 }
 

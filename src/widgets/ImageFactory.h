@@ -54,6 +54,12 @@ public:
     void paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
                           const QRect& exposed, bool grid = true) const;
 
+    // The glyph's list image as it looks scaled down to `size`: each pixel
+    // the average of the part of the image it covers, worked out from the
+    // cells, without drawing the image itself (for glyphs whose full picture
+    // would take megabytes).
+    QImage createAveragedListImage(unsigned char code, const QSize& size) const;
+
 private:
     const Glyph* glyphFor(unsigned char code) const;
     // The white image of a glyph with its checkerboard and ink.
