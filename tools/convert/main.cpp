@@ -142,7 +142,14 @@ int main(int argc, char* argv[])
     if (parser.isSet(versionOption))
         parser.showVersion();
 
-    const std::vector<Exporter> exporters = findExporters();
+    const QStringList files = parser.positionalArguments();
+    const QString named = parser.value(formatOption).trimmed().toLower();
+    // A Pixaro font needs no exporter: the plug-ins (and the libraries they
+    // bring) are loaded only for an export.
+    const bool native = !parser.isSet(listOption) && files.size() == 2 &&
+        (named == NativeFormat ||
+         (named.isEmpty() && QFileInfo(files.at(1)).suffix().toLower() == NativeFormat));
+    const std::vector<Exporter> exporters = native ? std::vector<Exporter>() : findExporters();
     if (parser.isSet(listOption)) {
         say(QStringLiteral("%1\t.%2\t%3").arg(NativeFormat, NativeFormat, tr("Pixaro font file")));
         for (const Exporter& exporter : exporters)
@@ -152,14 +159,13 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
         return fail(BadCommand, tr("give one input and one output file (see --help)"));
     const QString input = files.at(0);
     const QString output = files.at(1);
 
     // The format: named, or told by the output's extension.
-    QString format = parser.value(formatOption).trimmed().toLower();
+    QString format = named;
     if (format.isEmpty()) {
         const QString suffix = QFileInfo(output).suffix().toLower();
         QStringList fitting;
@@ -231,6 +237,11 @@ int main(int argc, char* argv[])
         }
     }
 
+    // An export renders only the codes it writes.
+    if (format != NativeFormat && parser.isSet(rangeOption)) {
+        outline.firstCode = options.firstCode;
+        outline.lastCode = options.lastCode;
+    }
     const FontFileReader::Result read = FontFileReader::read(input, outline);
     if (!read.font)
         return fail(Failed, tr("cannot read %1: %2").arg(input, read.error));
