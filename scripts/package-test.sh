@@ -51,14 +51,12 @@ expected=(
     "usr/share/mime/packages/$app.xml"
     "usr/share/metainfo/$app.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$app.svg"
+    usr/share/doc/pixaro/copyright
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
 done
-# The converter goes with the editor wherever the build has it.
-if cmake --build "$PIXARO_ROOT/build-package" --target help | grep -q 'pixaro-convert$'; then
-    expected+=(usr/bin/pixaro-convert)
-fi
+expected+=(usr/bin/pixaro-convert)
 for path in "${expected[@]}"; do
     grep -q " \./$path\$" "$work/contents" || fail "$path is not in the package"
 done
