@@ -4,44 +4,12 @@
  * for each code a line "C code xAdvance" and the glyph drawn at a cursor on
  * the baseline, one row of '#' and '.' per line, xAdvance columns wide.
  * Built with -DFONT_HEADER="file" -DFONT=name. */
-#include <avr/interrupt.h>
-#include <avr/io.h>
 #include <avr/pgmspace.h>
-#include <avr/sleep.h>
 #include <stdint.h>
 
-#include <avr/avr_mcu_section.h>
-
-AVR_MCU(F_CPU, "atmega328p");
-AVR_MCU_SIMAVR_CONSOLE(&GPIOR0);
+#include "console.h"
 
 #include FONT_HEADER
-
-static void put(char c)
-{
-    GPIOR0 = (uint8_t)c;
-}
-
-static void putNumber(int16_t n)
-{
-    char digits[6];
-    uint8_t count = 0;
-    if (n < 0) {
-        put('-');
-        n = (int16_t)-n;
-    }
-    do {
-        digits[count++] = (char)('0' + n % 10);
-        n = (int16_t)(n / 10);
-    } while (n > 0);
-    while (count > 0)
-        put(digits[--count]);
-}
-
-static void endLine(void)
-{
-    put('\r');
-}
 
 int main(void)
 {
@@ -106,8 +74,6 @@ int main(void)
         }
     }
 
-    cli();
-    sleep_enable();
-    sleep_cpu();
+    stop();
     return 0;
 }

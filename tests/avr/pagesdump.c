@@ -3,40 +3,12 @@
  * then for each code a line "C code advance" and the glyph's rows as the
  * display would show them, '#' and '.', advance (width + spacing) columns
  * wide. Built with -DFONT_HEADER="file" -DFONT=name. */
-#include <avr/interrupt.h>
-#include <avr/io.h>
 #include <avr/pgmspace.h>
-#include <avr/sleep.h>
 #include <stdint.h>
 
-#include <avr/avr_mcu_section.h>
-
-AVR_MCU(F_CPU, "atmega328p");
-AVR_MCU_SIMAVR_CONSOLE(&GPIOR0);
+#include "console.h"
 
 #include FONT_HEADER
-
-static void put(char c)
-{
-    GPIOR0 = (uint8_t)c;
-}
-
-static void putNumber(uint16_t n)
-{
-    char digits[5];
-    uint8_t count = 0;
-    do {
-        digits[count++] = (char)('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (count > 0)
-        put(digits[--count]);
-}
-
-static void endLine(void)
-{
-    put('\r');
-}
 
 int main(void)
 {
@@ -66,9 +38,9 @@ int main(void)
         uint8_t row;
         put('C');
         put(' ');
-        putNumber((uint16_t)(first + index));
+        putNumber((int16_t)(first + index));
         put(' ');
-        putNumber((uint16_t)(width + spacing));
+        putNumber((int16_t)(width + spacing));
         endLine();
         for (row = 0; row < height; ++row) {
             uint16_t x;
@@ -86,8 +58,6 @@ int main(void)
         }
     }
 
-    cli();
-    sleep_enable();
-    sleep_cpu();
+    stop();
     return 0;
 }
