@@ -89,7 +89,8 @@ char pixel(const Glyph& glyph, int x, int y)
 }
 
 // What the GFX firmware must print for the font: each glyph placed at a
-// cursor on the baseline, in the rows any glyph reaches.
+// cursor whose row is the last one above the baseline, in the rows any glyph
+// reaches.
 QStringList expectedGfx(const Font& font, int first, int last, int spacing)
 {
     int top = 0, bottom = 0, tallest = 0;
@@ -99,18 +100,23 @@ QStringList expectedGfx(const Font& font, int first, int last, int spacing)
         const QRect box = inkBox(glyph);
         if (box.isEmpty())
             continue;
-        top = std::min(top, box.top() - int(glyph.baseline));
-        bottom = std::max(bottom, box.bottom() + 1 - int(glyph.baseline));
+        top = std::min(top, box.top() + 1 - int(glyph.baseline));
+        bottom = std::max(bottom, box.bottom() + 2 - int(glyph.baseline));
     }
     QStringList lines {QStringLiteral("F %1 %2 %3").arg(top).arg(bottom).arg(tallest + 1)};
     for (int code = first; code <= last; ++code) {
         const Glyph& glyph = *font.getGlyph(code);
-        const int advance = glyph.size.width() + spacing;
-        lines << QStringLiteral("C %1 %2").arg(code).arg(advance);
+        const int advance = glyph.advance() + spacing;
+        // Pen columns: the ink's, and those the pen steps over.
+        const QRect box = inkBox(glyph).translated(glyph.offset(), 0);
+        const int left = box.isEmpty() ? 0 : std::min(0, box.left());
+        const int right = box.isEmpty() ? advance : std::max(advance, box.right() + 1);
+        lines << QStringLiteral("C %1 %2 %3").arg(code).arg(advance).arg(left);
         for (int y = top; y < bottom; ++y) {
             QString row;
-            for (int x = 0; x < advance; ++x)
-                row += QLatin1Char(pixel(glyph, x, y + int(glyph.baseline)));
+            for (int x = left; x < right; ++x)
+                row += QLatin1Char(
+                    pixel(glyph, x - glyph.offset(), y - 1 + int(glyph.baseline)));
             lines << row;
         }
     }
@@ -130,12 +136,25 @@ QStringList expectedPages(const Font& font, int first, int last, int spacing)
     QStringList lines {QStringLiteral("F %1 %2").arg(above + below).arg(above)};
     for (int code = first; code <= last; ++code) {
         const Glyph& glyph = *font.getGlyph(code);
-        const int advance = glyph.size.width() + spacing;
+        // The layout has no offsets: ink beyond the advance moves inside it
+        // when it fits there, and widens the cell when it does not.
+        int width = glyph.advance();
+        int shift = glyph.offset();
+        const QRect box = inkBox(glyph).translated(glyph.offset(), 0);
+        if (box.width() > width) {
+            width = box.width();
+            shift -= box.left();
+        } else if (!box.isEmpty() && box.left() < 0) {
+            shift -= box.left();
+        } else if (!box.isEmpty() && box.right() >= width) {
+            shift -= box.right() + 1 - width;
+        }
+        const int advance = width + spacing;
         lines << QStringLiteral("C %1 %2").arg(code).arg(advance);
         for (int row = 0; row < above + below; ++row) {
             QString text;
             for (int x = 0; x < advance; ++x)
-                text += QLatin1Char(pixel(glyph, x, row - above + int(glyph.baseline)));
+                text += QLatin1Char(pixel(glyph, x - shift, row - above + int(glyph.baseline)));
             lines << text;
         }
     }
@@ -180,10 +199,17 @@ void TestAvrExport::firmwareReadsEveryGlyph_data()
     const auto defaultFont = NativeFontLoader().load(QStringLiteral(PIXARO_DEFAULT_FONT_FILE));
     const auto drawn = drawnNewFont();
     const auto outline = dejaVuSans16();
+    // Cells of the face's advance and line: glyphs whose ink hangs outside
+    // their advance ("j", "f") carry their pen metrics into the header.
+    OutlineImportOptions metrics;
+    metrics.keepMetrics = true;
+    const auto kept = FontFileReader::read(DejaVuSans, metrics).font;
     for (const char* format : {"gfx", "pages"}) {
         QTest::addRow("default 5x7, %s", format) << defaultFont << QString::fromLatin1(format);
         QTest::addRow("drawn new font, %s", format) << drawn << QString::fromLatin1(format);
         QTest::addRow("DejaVu Sans 16 px, %s", format) << outline << QString::fromLatin1(format);
+        QTest::addRow("DejaVu Sans 16 px with its metrics, %s", format)
+            << kept << QString::fromLatin1(format);
     }
 }
 

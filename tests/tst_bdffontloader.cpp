@@ -12,11 +12,15 @@ namespace {
 
 QString describe(const Glyph& glyph)
 {
-    return QStringLiteral("code %1, %2 x %3, baseline %4\n")
+    QString pen;
+    if (glyph.hasPenMetrics())
+        pen = QStringLiteral(", advance %1 offset %2").arg(glyph.advance()).arg(glyph.offset());
+    return QStringLiteral("code %1, %2 x %3, baseline %4%5\n")
                .arg(glyph.code)
                .arg(glyph.size.width())
                .arg(glyph.size.height())
-               .arg(glyph.baseline) +
+               .arg(glyph.baseline)
+               .arg(pen) +
         picture(glyph);
 }
 
@@ -270,13 +274,13 @@ void TestBdfFontLoader::readsGlyphs_data()
            ".##.\n.##.\n.#..\n....\n....\n....\n....\n....\n";
     QTest::newRow("wholly below the baseline")
         << 95 << "code 95, 5 x 2, baseline 0\n.....\n#####\n";
-    QTest::newRow("left of the origin: moved inside the advance")
+    QTest::newRow("left of the origin: the cell starts left of the pen")
         << 106
-        << "code 106, 4 x 9, baseline 7\n"
-           "..#.\n....\n.##.\n..#.\n..#.\n..#.\n..#.\n..#.\n##..\n";
-    QTest::newRow("wider than its advance: the cell widens")
+        << "code 106, 5 x 9, baseline 7, advance 4 offset -1\n"
+           "..#..\n.....\n.##..\n..#..\n..#..\n..#..\n..#..\n..#..\n##...\n";
+    QTest::newRow("wider than its advance: the cell widens, the advance stays")
         << 87
-        << "code 87, 7 x 7, baseline 7\n"
+        << "code 87, 7 x 7, baseline 7, advance 6 offset 0\n"
            "#.....#\n#.....#\n#..#..#\n#..#..#\n#.#.#.#\n#.#.#.#\n.#...#.\n";
     QTest::newRow("a full-cell space")
         << 32 << "code 32, 5 x 9, baseline 7\n" + QString(".....\n").repeated(9);

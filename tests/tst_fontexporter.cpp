@@ -265,12 +265,13 @@ void TestFontExporter::gfxRecordsFollowTheGlyphs()
         header.contains("(uint8_t *)UnnamedBitmaps, (GFXglyph *)UnnamedGlyphs, 0x20, 0xE9, 11"));
     QVERIFY(header.contains("#ifndef _GFXFONT_H_"));
 
-    // Cropped to the ink; positions from the cursor on the baseline.
+    // Cropped to the ink; positions from the cursor, whose row is the last
+    // one above the baseline.
     const GfxRecord a = records.at('A');
     QCOMPARE(a.width, 6);
     QCOMPARE(a.height, 6);
     QCOMPARE(a.xOffset, 1);
-    QCOMPARE(a.yOffset, -7);
+    QCOMPARE(a.yOffset, -6);
     QCOMPARE(a.xAdvance, 9);
     QVERIFY(header.contains("/* 0x41 'A' */\n    0x31, 0x28, 0x7F, 0x86, 0x10,\n"));
 
@@ -285,13 +286,13 @@ void TestFontExporter::gfxRecordsFollowTheGlyphs()
 
     // Ink only below the baseline: yOffset is positive.
     const GfxRecord low = records.at('_');
-    QCOMPARE(low.yOffset, 2);
+    QCOMPARE(low.yOffset, 3);
     QCOMPARE(low.height, 1);
     QCOMPARE(low.width, 4);
     QCOMPARE(low.xOffset, 2);
 
     QCOMPARE(records.at('i').xAdvance, 4);
-    QCOMPARE(records.at('g').yOffset, -5);
+    QCOMPARE(records.at('g').yOffset, -4);
     QCOMPARE(records.at('g').height, 8);
 
     // Flash: the bitmap, seven bytes per glyph, nine for the font.
@@ -340,8 +341,8 @@ void TestFontExporter::refusedFontsLeaveNoFile_data()
            "limit of the pages layout (65535)";
     QTest::newRow("advance beyond a byte")
         << solidFont(8) << "gfx" << range('A', 'B', 250)
-        << "glyph 65 (0x41) advances 258 pixels (width 8 + letter spacing 250), beyond the "
-           "8-bit limit of GFX (255)";
+        << "glyph 65 (0x41) advances 258 pixels (advance 8 + letter spacing 250), beyond the "
+           "8-bit limit of GFX (0-255)";
 
     auto tall = boost::make_shared<Font>();
     auto* glyph = new Glyph('T', QSize(2, 200));
@@ -349,8 +350,8 @@ void TestFontExporter::refusedFontsLeaveNoFile_data()
     tall->addGlyph(glyph);
     QTest::newRow("ink far above the baseline")
         << tall << "gfx" << ExportOptions()
-        << "glyph 84 (0x54) has ink 199 rows above its baseline, beyond the signed 8-bit limit "
-           "of GFX (128)";
+        << "glyph 84 (0x54) has its top row 198 rows above the cursor's row, beyond the signed "
+           "8-bit limit of GFX (128)";
     auto lofty = boost::make_shared<Font>();
     auto* high = new Glyph('L', QSize(2, 260));
     high->setBit(0, 258);

@@ -72,24 +72,6 @@ struct FreeTypeFace
     }
 };
 
-// The ink of a one-bit FreeType bitmap, or of a glyph, cut to its bounding
-// box: the same picture wherever the ink lies.
-QString croppedInk(const QList<QPoint>& ink)
-{
-    if (ink.isEmpty())
-        return QString();
-    QRect box(ink.first(), QSize(1, 1));
-    for (const QPoint& point : ink)
-        box |= QRect(point, QSize(1, 1));
-    QString text;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x)
-            text += ink.contains(QPoint(x, y)) ? QLatin1Char('#') : QLatin1Char('.');
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
-
 QList<QPoint> inkOf(const Glyph& glyph)
 {
     QList<QPoint> ink;
@@ -507,6 +489,7 @@ void TestFreetypeFontLoader::keepsMetricsAndEveryPixel()
              box.bottom() < descent);
         if (inside) {
             QVERIFY2(glyph->size == QSize(advance, line.height()), qPrintable(shown));
+            QVERIFY2(!glyph->hasPenMetrics(), qPrintable(shown));
             QCOMPARE(glyph->baseline, quint32(ascent));
             QList<QPoint> placed;
             for (const QPoint& point : ink)
@@ -515,13 +498,16 @@ void TestFreetypeFontLoader::keepsMetricsAndEveryPixel()
             continue;
         }
         ++overhanging;
-        // Moved or grown, but every pixel is there, the advance is kept when
-        // the ink fits in it, and the ink stays put relative to the baseline.
-        QVERIFY2(croppedInk(inkOf(*glyph)) == croppedInk(ink), qPrintable(shown));
-        QCOMPARE(glyph->size.width(), qMax(advance, box.width()));
+        // The cell grows to the ink, and every pixel stays where the face
+        // puts it from the pen and the baseline: the glyph keeps the face's
+        // advance, with the cell's left edge as its offset from the pen.
+        QCOMPARE(glyph->advance(), advance);
+        QVERIFY(glyph->offset() <= 0);
+        QList<QPoint> placed;
+        for (const QPoint& point : inkOf(*glyph))
+            placed.append(point + QPoint(glyph->offset(), -int(glyph->baseline)));
+        QVERIFY2(placed == ink, qPrintable(shown));
         QVERIFY(glyph->size.height() >= line.height());
-        const QPoint first = inkOf(*glyph).first();
-        QCOMPARE(first.y() - int(glyph->baseline), ink.first().y());
     }
     QCOMPARE(mappedCodes, mapped);
     qInfo("%d of %d glyphs overhang their cell", overhanging, mapped);

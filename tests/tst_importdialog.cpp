@@ -223,12 +223,17 @@ void TestImportDialog::monospaceWithMetrics()
     QCOMPARE(font->glyphs.size(), std::size_t(256));
 
     // A monospace font stays monospace: every printable ASCII glyph, the
-    // space and the digits among them, is one cell on one baseline.
+    // space and the digits among them, advances by one cell on one baseline.
+    // A glyph whose ink hangs past the cell is wider, its advance kept.
     for (int code = 32; code < 127; ++code) {
         const Glyph* glyph = font->getGlyph(code);
-        QVERIFY2(glyph->size == cell && glyph->baseline == quint32(baseline),
+        QVERIFY2(glyph->advance() == cell.width() && glyph->size.height() == cell.height() &&
+                     glyph->size.width() >= cell.width() && glyph->offset() <= 0 &&
+                     glyph->baseline == quint32(baseline),
                  qPrintable(describe(*glyph)));
     }
+    for (char digit = '0'; digit <= '9'; ++digit)
+        QCOMPARE(font->getGlyph(digit)->size, cell);
     QVERIFY(isBlank(*font->getGlyph(' ')));
     for (char digit = '0'; digit <= '9'; ++digit)
         QVERIFY2(!isBlank(*font->getGlyph(digit)), qPrintable(describe(*font->getGlyph(digit))));

@@ -176,6 +176,9 @@ void compareFonts(const Font& actual, const Font& expected)
         QVERIFY2(other, qPrintable(QStringLiteral("code %1 missing").arg(code)));
         QCOMPARE(other->size, glyph->size);
         QCOMPARE(other->baseline, glyph->baseline);
+        QCOMPARE(other->hasPenMetrics(), glyph->hasPenMetrics());
+        QCOMPARE(other->advance(), glyph->advance());
+        QCOMPARE(other->offset(), glyph->offset());
         QVERIFY2(other->field == glyph->field,
                  qPrintable(QStringLiteral("pixels of code %1").arg(code)));
     }
@@ -237,6 +240,9 @@ private slots:
     void refusesAGlyphWhoseCellsDisagreeWithItsSize();
     void missingCodeIsWrittenBlank();
     void pathErrors();
+    void penMetricsFollowTheRecords();
+    void blocksAfterTheRecords_data();
+    void blocksAfterTheRecords();
     void failedSaveKeepsOldFile();
 };
 
@@ -620,6 +626,93 @@ void TestNativeFontFile::failedSaveKeepsOldFile()
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList {QStringLiteral("keep.pxro")});
+}
+
+// Glyphs whose ink hangs outside their advance, and a line advance: blocks
+// after the 256 records, which a reader of the first layout never reaches.
+void TestNativeFontFile::penMetricsFollowTheRecords()
+{
+    const FontPtr font = sizedFont(QStringLiteral("italic"), 7, QSize(9, 12));
+    font->getGlyph('j')->setPenMetrics(6, -2);
+    font->getGlyph('f')->setPenMetrics(5, 0);
+    font->getGlyph(255)->setPenMetrics(255, 255);
+    font->getGlyph(0)->setPenMetrics(0, -255);
+    font->lineAdvance = 300;
+    const QByteArray bytes = encode(font);
+    const QByteArray plain = referenceEncode(*font);
+
+    // The records are the first layout's, byte for byte; the blocks follow.
+    QVERIFY(bytes.startsWith(plain));
+    QCOMPARE(bytes.mid(plain.size()),
+             QByteArray("PXpm") + QByteArray::fromHex("00000014" "0000 00ff01" "66 0005 0000"
+                                                      "6a 0006 fffe" "ff 00ff 00ff") +
+                 QByteArray("PXla") + QByteArray::fromHex("00000002 012c"));
+    compareFonts(*decode(bytes), *font);
+    compareFonts(*decodeSequentially(bytes), *font);
+    QCOMPARE(decode(bytes)->lineAdvance, 300);
+
+    // A program that reads the first layout gets every glyph's pixels.
+    compareFonts(*referenceDecode(bytes), *referenceDecode(plain));
+
+    // A font without them is written as it always was, and reads back without.
+    font->getGlyph('j')->clearPenMetrics();
+    font->getGlyph('f')->setPenMetrics(9, 0); // its width: nothing of its own
+    font->getGlyph(255)->clearPenMetrics();
+    font->getGlyph(0)->clearPenMetrics();
+    font->lineAdvance = 0;
+    QCOMPARE(encode(font), plain);
+    QCOMPARE(decode(plain)->lineAdvance, 0);
+}
+
+void TestNativeFontFile::blocksAfterTheRecords_data()
+{
+    QTest::addColumn<QByteArray>("blocks");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("advanceOfA"); // -1: none of its own
+
+    const auto block = [](const char* tag, const QByteArray& payload) {
+        QByteArray bytes(tag);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((payload.size() >> shift) & 0xFF));
+        return bytes + payload;
+    };
+    const QByteArray a = QByteArray::fromHex("41 0003 ffff");
+    QTest::newRow("pen metrics") << block("PXpm", a) << true << 3;
+    QTest::newRow("a later program's block, skipped")
+        << block("PXzz", "whatever it holds") + block("PXpm", a) << true << 3;
+    QTest::newRow("bytes that are no block, ignored") << QByteArray("\x01\x02 junk") << true << -1;
+    QTest::newRow("a block cut short, ignored") << block("PXzz", "abc").chopped(1) << true << -1;
+    QTest::newRow("pen metrics cut short") << block("PXpm", a).chopped(1) << false << -1;
+    QTest::newRow("pen metrics of an odd length") << block("PXpm", a + "x") << false << -1;
+    QTest::newRow("codes out of order")
+        << block("PXpm", QByteArray::fromHex("42 0003 0000") + a) << false << -1;
+    QTest::newRow("a code twice") << block("PXpm", a + a) << false << -1;
+    QTest::newRow("advance beyond 255")
+        << block("PXpm", QByteArray::fromHex("41 0100 0000")) << false << -1;
+    QTest::newRow("offset beyond 255")
+        << block("PXpm", QByteArray::fromHex("41 0003 ff00")) << false << -1;
+    QTest::newRow("line advance of three bytes")
+        << block("PXla", QByteArray::fromHex("000a0b")) << false << -1;
+}
+
+void TestNativeFontFile::blocksAfterTheRecords()
+{
+    QFETCH(QByteArray, blocks);
+    QFETCH(bool, loads);
+    QFETCH(int, advanceOfA);
+
+    const QByteArray bytes = encode(blankFont(QStringLiteral("A"))) + blocks;
+    for (const FontPtr& font : {decode(bytes), decodeSequentially(bytes)}) {
+        QCOMPARE(bool(font), loads);
+        if (!font)
+            continue;
+        const Glyph* glyph = font->getGlyph('A');
+        QCOMPARE(glyph->hasPenMetrics(), advanceOfA >= 0);
+        if (advanceOfA >= 0) {
+            QCOMPARE(glyph->advance(), advanceOfA);
+            QCOMPARE(glyph->offset(), -1);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNativeFontFile)

@@ -30,7 +30,7 @@ void collectGlyphs(const QUndoCommand* command, std::vector<Glyph*>& glyphs)
 
 bool sameGlyph(const Glyph& a, const Glyph& b)
 {
-    return GlyphTransform::samePixels(a, b);
+    return GlyphTransform::sameGlyph(a, b);
 }
 
 bool sameMetrics(const Glyph& a, const Glyph& b)

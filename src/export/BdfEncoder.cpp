@@ -48,15 +48,15 @@ ExportResult BdfEncoder::encode(const ExportSelection& selection, const ExportOp
     for (const ExportGlyph& glyph : selection.glyphs) {
         if (!glyph.hasInk() && (glyph.width() == 0 || glyph.height() == 0))
             continue;
-        const int advance = glyph.width() + options.letterSpacing;
+        const int advance = glyph.advance() + options.letterSpacing;
         if (!written.empty())
-            sameWidth = sameWidth && advance == written.front()->width() + options.letterSpacing;
+            sameWidth = sameWidth && advance == written.front()->advance() + options.letterSpacing;
         written.push_back(&glyph);
         ascent = std::max(ascent, glyph.baseline());
         descent = std::max(descent, glyph.height() - glyph.baseline());
         // In BDF's coordinates: y grows upwards from the baseline.
-        bounds |= QRect(0, glyph.baseline() - glyph.height(), std::max(glyph.width(), 1),
-                        std::max(glyph.height(), 1));
+        bounds |= QRect(glyph.offset(), glyph.baseline() - glyph.height(),
+                        std::max(glyph.width(), 1), std::max(glyph.height(), 1));
         widthSum += advance;
     }
     if (written.empty()) {
@@ -116,15 +116,16 @@ ExportResult BdfEncoder::encode(const ExportSelection& selection, const ExportOp
     line(QStringLiteral("CHARS %1").arg(written.size()));
 
     for (const ExportGlyph* glyph : written) {
-        const int advance = glyph->width() + options.letterSpacing;
+        const int advance = glyph->advance() + options.letterSpacing;
         line(QStringLiteral("STARTCHAR uni%1").arg(CHeaderText::hex(glyph->code(), 4)));
         line(QStringLiteral("ENCODING %1").arg(glyph->code()));
         // Scalable width in thousandths of the point size, which is the pixel size here.
         line(QStringLiteral("SWIDTH %1 0").arg(std::lround(1000.0 * advance / pixelSize)));
         line(QStringLiteral("DWIDTH %1 0").arg(advance));
-        line(QStringLiteral("BBX %1 %2 0 %3")
+        line(QStringLiteral("BBX %1 %2 %3 %4")
                  .arg(glyph->width())
                  .arg(glyph->height())
+                 .arg(glyph->offset())
                  .arg(glyph->baseline() - glyph->height()));
         line(QStringLiteral("BITMAP"));
         const int rowBytes = (glyph->width() + 7) / 8;

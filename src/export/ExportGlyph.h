@@ -17,6 +17,10 @@ public:
     int height() const { return height_; }
     // Rows above the baseline: a pixel (x, y) lies y - baseline rows below it.
     int baseline() const { return baseline_; }
+    // The pen's step to the next glyph, and the bitmap's left edge from the
+    // pen: column x lies offset() + x columns right of the pen.
+    int advance() const { return advance_; }
+    int offset() const { return offset_; }
     bool hasInk() const { return !inkBox_.isEmpty(); }
     // The smallest rectangle holding every ink pixel; empty without ink.
     QRect inkBox() const { return inkBox_; }
@@ -29,5 +33,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int baseline_ = 0;
+    int advance_ = 0;
+    int offset_ = 0;
     QRect inkBox_;
 };

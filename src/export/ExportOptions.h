@@ -12,8 +12,8 @@ struct ExportOptions
     // Blank columns after every glyph. One, because Pixaro's glyph cells are
     // as wide as their ink, and text would touch without a gap.
     int letterSpacing = 1;
-    // Rows from one text line to the next (GFX yAdvance): 0 gives the tallest
-    // glyph's height plus one.
+    // Rows from one text line to the next (GFX yAdvance): 0 gives the font's
+    // own, or when it has none the tallest glyph's height plus one.
     int lineAdvance = 0;
     // Stem of the C names; empty: derived from the font's name.
     QString identifier;

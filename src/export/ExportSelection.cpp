@@ -33,7 +33,7 @@ int ExportSelection::lastInkCode(const Font& font)
 }
 
 ExportSelection::ExportSelection(const Font& font, const ExportOptions& options)
-    : fontName(font.name)
+    : fontName(font.name), lineAdvance(font.lineAdvance)
 {
     const bool firstGiven = options.firstCode >= 0;
     const bool lastGiven = options.lastCode >= 0;

@@ -20,6 +20,8 @@ public:
 
     QString error;
     QString fontName;
+    // The font's own line advance, 0 when it has none.
+    int lineAdvance = 0;
     int first = 0;
     int last = -1;
     std::vector<ExportGlyph> glyphs;

@@ -52,12 +52,15 @@ ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOp
                             offset,
                             box.width(),
                             box.height(),
-                            glyph.width() + options.letterSpacing,
+                            glyph.advance() + options.letterSpacing,
                             0,
                             0};
         if (glyph.hasInk()) {
-            record.xOffset = box.left();
-            record.yOffset = box.top() - glyph.baseline();
+            record.xOffset = glyph.offset() + box.left();
+            // The cursor's row is the last row above the baseline, as in the
+            // fonts the drivers ship: a glyph's top row is drawn yOffset rows
+            // below it.
+            record.yOffset = box.top() - glyph.baseline() + 1;
         }
         tallest = std::max(tallest, glyph.height());
 
@@ -72,32 +75,41 @@ ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOp
                               .arg(glyphName(glyph))
                               .arg(record.width)
                               .arg(record.height));
-        if (record.xAdvance > 255)
-            return refuse(tr("glyph %1 advances %2 pixels (width %3 + letter spacing %4), "
-                             "beyond the 8-bit limit of GFX (255)")
+        if (record.xAdvance < 0 || record.xAdvance > 255)
+            return refuse(tr("glyph %1 advances %2 pixels (advance %3 + letter spacing %4), "
+                             "beyond the 8-bit limit of GFX (0-255)")
                               .arg(glyphName(glyph))
                               .arg(record.xAdvance)
-                              .arg(glyph.width())
+                              .arg(glyph.advance())
                               .arg(options.letterSpacing));
         if (record.xOffset > 127)
             return refuse(tr("glyph %1 has its ink %2 pixels right of the cursor, beyond the "
                              "signed 8-bit limit of GFX (127)")
                               .arg(glyphName(glyph))
                               .arg(record.xOffset));
+        if (record.xOffset < -128)
+            return refuse(tr("glyph %1 has its ink %2 pixels left of the cursor, beyond the "
+                             "signed 8-bit limit of GFX (128)")
+                              .arg(glyphName(glyph))
+                              .arg(-record.xOffset));
         if (record.yOffset < -128)
-            return refuse(tr("glyph %1 has ink %2 rows above its baseline, beyond the signed "
-                             "8-bit limit of GFX (128)")
+            return refuse(tr("glyph %1 has its top row %2 rows above the cursor's row, beyond "
+                             "the signed 8-bit limit of GFX (128)")
                               .arg(glyphName(glyph))
                               .arg(-record.yOffset));
         if (record.yOffset > 127)
-            return refuse(tr("glyph %1 has its ink %2 rows below its baseline, beyond the "
-                             "signed 8-bit limit of GFX (127)")
+            return refuse(tr("glyph %1 has its top row %2 rows below the cursor's row, beyond "
+                             "the signed 8-bit limit of GFX (127)")
                               .arg(glyphName(glyph))
                               .arg(record.yOffset));
         offset += (long(record.width) * record.height + 7) / 8;
         records.push_back(record);
     }
-    const int yAdvance = options.lineAdvance > 0 ? options.lineAdvance : tallest + 1;
+    int yAdvance = tallest + 1;
+    if (options.lineAdvance > 0)
+        yAdvance = options.lineAdvance;
+    else if (selection.lineAdvance > 0)
+        yAdvance = selection.lineAdvance;
     if (yAdvance > 255)
         return refuse(
             tr("the line advance of %1 rows is beyond the 8-bit limit of GFX (255)").arg(yAdvance));
@@ -112,8 +124,8 @@ ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOp
     CHeaderText text(guard,
                      {QStringLiteral("Font \"%1\" for GFX display drivers: %2.")
                           .arg(selection.fontName, result.summary),
-                      QStringLiteral("Glyph offsets are from the cursor on the baseline; "
-                                     "yOffset < 0 is above it.")});
+                      QStringLiteral("The cursor's row is the bottom row of a letter standing "
+                                     "on the baseline; descenders lie below it.")});
     text.line(QStringLiteral("#ifndef _GFXFONT_H_"));
     text.line(QStringLiteral("#define _GFXFONT_H_"));
     text.line(QStringLiteral("/* The same records as the driver's own gfxfont.h. */"));
@@ -121,7 +133,7 @@ ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOp
     text.line(QStringLiteral("    uint16_t bitmapOffset; /* first byte of the glyph's bits */"));
     text.line(QStringLiteral("    uint8_t width, height; /* ink box in pixels */"));
     text.line(QStringLiteral("    uint8_t xAdvance;      /* cursor step to the next glyph */"));
-    text.line(QStringLiteral("    int8_t xOffset, yOffset; /* ink box from the cursor */"));
+    text.line(QStringLiteral("    int8_t xOffset, yOffset; /* ink box's top-left from the cursor */"));
     text.line(QStringLiteral("} GFXglyph;"));
     text.line();
     text.line(QStringLiteral("typedef struct {"));

@@ -23,6 +23,36 @@ QString glyphName(const ExportGlyph& glyph)
     return QStringLiteral("%1 (0x%2)").arg(glyph.code()).arg(CHeaderText::hex(glyph.code()));
 }
 
+// A glyph's columns in the layout, which has no offsets: a cell its advance
+// wide, drawn at the pen. Ink that hangs outside the advance moves inside
+// when it fits, and widens the cell when it does not, so nothing is cut off.
+struct PagesCell
+{
+    explicit PagesCell(const ExportGlyph& glyph)
+        : width(glyph.advance()), shift(glyph.offset())
+    {
+        if (!glyph.hasInk())
+            return;
+        const QRect box = glyph.inkBox();
+        const int left = glyph.offset() + box.left();
+        const int right = glyph.offset() + box.right() + 1;
+        if (right - left > width) {
+            width = right - left;
+            shift -= left;
+        } else if (left < 0) {
+            shift -= left;
+        } else if (right > width) {
+            shift -= right - width;
+        }
+    }
+
+    // The bitmap's column shown in this column of the cell.
+    int bitmapColumn(int column) const { return column - shift; }
+
+    int width;
+    int shift; // columns from the cell's left edge to the bitmap's, either way
+};
+
 } // namespace
 
 ExportResult PagesEncoder::encode(const ExportSelection& selection, const ExportOptions& options,
@@ -40,7 +70,10 @@ ExportResult PagesEncoder::encode(const ExportSelection& selection, const Export
     const ExportGlyph* highest = nullptr;
     const ExportGlyph* lowest = nullptr;
     bool sameWidth = true;
+    std::vector<PagesCell> cells;
+    cells.reserve(selection.glyphs.size());
     for (const ExportGlyph& glyph : selection.glyphs) {
+        const PagesCell& cell = cells.emplace_back(glyph);
         if (!highest || glyph.baseline() > above) {
             above = glyph.baseline();
             highest = &glyph;
@@ -49,13 +82,13 @@ ExportResult PagesEncoder::encode(const ExportSelection& selection, const Export
             below = glyph.height() - glyph.baseline();
             lowest = &glyph;
         }
-        sameWidth = sameWidth && glyph.width() == selection.glyphs.front().width();
-        widest = std::max(widest, glyph.width());
-        if (glyph.width() > 255)
+        sameWidth = sameWidth && cell.width == cells.front().width;
+        widest = std::max(widest, cell.width);
+        if (cell.width > 255)
             return refuse(tr("glyph %1 is %2 pixels wide, beyond the 8-bit width limit of the "
                              "pages layout (255)")
                               .arg(glyphName(glyph))
-                              .arg(glyph.width()));
+                              .arg(cell.width));
     }
     const int height = above + below;
     if (height > 255)
@@ -71,14 +104,15 @@ ExportResult PagesEncoder::encode(const ExportSelection& selection, const Export
 
     std::vector<long> offsets;
     long offset = 0;
-    for (const ExportGlyph& glyph : selection.glyphs) {
+    for (size_t i = 0; i < selection.glyphs.size(); ++i) {
+        const ExportGlyph& glyph = selection.glyphs[i];
         if (offset > 0xFFFF)
             return refuse(tr("glyph %1 would start at byte %2 of the data, beyond the 16-bit "
                              "offset limit of the pages layout (65535)")
                               .arg(glyphName(glyph))
                               .arg(offset));
         offsets.push_back(offset);
-        offset += long(glyph.width()) * pages;
+        offset += long(cells[i].width) * pages;
     }
 
     const long dataBytes = std::max(offset, 1L);
@@ -123,20 +157,21 @@ ExportResult PagesEncoder::encode(const ExportSelection& selection, const Export
         text.bytes({0}, true);
     for (size_t i = 0; offset > 0 && i < selection.glyphs.size(); ++i) {
         const ExportGlyph& glyph = selection.glyphs[i];
-        if (glyph.width() == 0)
+        const PagesCell& cell = cells[i];
+        if (cell.width == 0)
             continue;
         text.line(QStringLiteral("    ") + CHeaderText::codeComment(glyph.code()));
         for (int page = 0; page < pages; ++page) {
-            std::vector<std::uint8_t> columns(size_t(glyph.width()), 0);
-            for (int x = 0; x < glyph.width(); ++x) {
+            std::vector<std::uint8_t> columns(size_t(cell.width), 0);
+            for (int x = 0; x < cell.width; ++x) {
                 for (int bit = 0; bit < 8; ++bit) {
                     // Row r of the common cell is row r - above + baseline of the glyph.
                     const int y = page * 8 + bit - above + glyph.baseline();
-                    if (glyph.ink(x, y))
+                    if (glyph.ink(cell.bitmapColumn(x), y))
                         columns[size_t(x)] |= std::uint8_t(1u << bit);
                 }
             }
-            const bool lastBytes = offsets[i] + long(page + 1) * glyph.width() == offset;
+            const bool lastBytes = offsets[i] + long(page + 1) * cell.width == offset;
             text.bytes(columns, lastBytes, 16);
         }
     }
@@ -146,8 +181,8 @@ ExportResult PagesEncoder::encode(const ExportSelection& selection, const Export
     if (!sameWidth) {
         text.line(QStringLiteral("const uint8_t %1PagesWidths[] PROGMEM = {").arg(stem));
         std::vector<std::uint8_t> widths;
-        for (const ExportGlyph& glyph : selection.glyphs)
-            widths.push_back(std::uint8_t(glyph.width()));
+        for (const PagesCell& cell : cells)
+            widths.push_back(std::uint8_t(cell.width));
         text.bytes(widths, true, 16);
         text.line(QStringLiteral("};"));
         text.line();

@@ -294,6 +294,7 @@ void Parser::readGlyph(Font& font)
 
     auto glyphPixels = std::make_unique<Glyph>(code, QSize(int(cell.width), int(cell.height)));
     glyphPixels->setBaseline(quint32(cell.baseline));
+    glyphPixels->setPenMetrics(int(cell.advance), int(cell.offset));
     if (bitmapFollows)
         readBitmap(*glyphPixels, named, width, height, cell);
     font.addGlyph(glyphPixels.release());

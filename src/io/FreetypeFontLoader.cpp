@@ -211,6 +211,7 @@ public:
 
         auto glyph = std::make_unique<Glyph>(code, QSize(int(cell.width), int(cell.height)));
         glyph->setBaseline(quint32(cell.baseline));
+        glyph->setPenMetrics(int(cell.advance), int(cell.offset));
         forEachInkPixel(bitmap.rows, bitmap.width, bitmap.pitch, bitmap.buffer,
                         [&](unsigned int x, unsigned int y) {
                             glyph->setBit(unsigned(cell.inkX) + (x - left),

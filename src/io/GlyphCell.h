@@ -9,10 +9,9 @@
 // The cell is the glyph's advance wide and spans the line's ascent above the
 // baseline and its descent below it; the ink keeps its place relative to the
 // pen origin and the baseline. Ink that overhangs the cell is never cut off:
-// - sideways (a negative left bearing, ink beyond the advance) the ink moves
-//   inside the cell when it fits in the advance, so the advance is kept and a
-//   monospace font keeps one width; ink wider than the advance widens the cell
-//   to the ink, since a glyph's width is all the advance it has;
+// - sideways (a negative left bearing, ink beyond the advance) the cell
+//   widens to the ink and the glyph keeps the advance and the pen origin as
+//   pen metrics of its own, so text is set exactly as in the font;
 // - above the ascent or below the descent the cell grows to hold the ink, and
 //   the baseline stays where it is relative to the ink, so lines still agree.
 class GlyphCell
@@ -37,6 +36,11 @@ public:
 
     qint64 width = 0;
     qint64 height = 0;
+    // The pen's step, and the cell's left edge from the pen (0 or negative).
+    // Glyph::setPenMetrics takes them as they are: a cell that is just the
+    // advance gives a glyph without pen metrics of its own.
+    qint64 advance = 0;
+    qint64 offset = 0;
     qint64 baseline = 0; // rows above the baseline, counted from the cell's top
     qint64 inkX = 0; // the ink's top-left pixel in the cell
     qint64 inkY = 0;

@@ -1,6 +1,8 @@
 #include "io/NativeFontLoader.h"
 
+#include "io/NativeFontFormat.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QByteArray>
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr int GlyphCount = 256;
+constexpr int GlyphCount = NativeFontFormat::GlyphCount;
 constexpr quint32 NullStringLength = 0xFFFFFFFF;
 
 // Every file the editor writes (glyphs up to 50 x 50, about 640 kB) arrives in
@@ -43,6 +45,27 @@ public:
         const char* bytes = buffer.constData() + position;
         position += length;
         return bytes;
+    }
+
+    // The next `length` bytes without taking them, or null when the device
+    // ends before them. A sequential device gives them back for the next read.
+    const char* peek(qint64 length)
+    {
+        if (buffer.size() - position >= length)
+            return buffer.constData() + position;
+        if (!sequential)
+            return fill(length) ? buffer.constData() + position : nullptr;
+        peeked = buffer.mid(position);
+        in.startTransaction();
+        while (peeked.size() < length) {
+            const QByteArray piece =
+                in.read(std::min(length - peeked.size(), LargestRead));
+            if (piece.isEmpty())
+                break;
+            peeked += piece;
+        }
+        in.rollbackTransaction();
+        return peeked.size() >= length ? peeked.constData() : nullptr;
     }
 
     // Gives back what was read past the last byte taken.
@@ -80,12 +103,86 @@ private:
     const bool sequential;
     QByteArray buffer;
     qsizetype position = 0;
+    QByteArray peeked;
 };
 
 quint32 bigEndian32(const char* bytes)
 {
     return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 |
         quint32(quint8(bytes[2])) << 8 | quint32(quint8(bytes[3]));
+}
+
+quint16 bigEndian16(const char* bytes)
+{
+    return quint16(quint8(bytes[0]) << 8 | quint8(bytes[1]));
+}
+
+bool isTag(const char* bytes)
+{
+    for (int i = 0; i < 4; ++i) {
+        const char c = bytes[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+bool readPenMetrics(const char* bytes, quint32 length, Font& font)
+{
+    constexpr int Entry = NativeFontFormat::PenMetricsEntryBytes;
+    if (length % Entry != 0)
+        return false;
+    int previous = -1;
+    for (quint32 at = 0; at < length; at += Entry) {
+        const int code = quint8(bytes[at]);
+        const int advance = bigEndian16(bytes + at + 1);
+        const int offset = qint16(bigEndian16(bytes + at + 3));
+        // Written once each, in code order; anything else is damage.
+        if (code <= previous || advance > FontLimits::LargestAdvance ||
+            offset < -FontLimits::LargestOffset || offset > FontLimits::LargestOffset)
+            return false;
+        previous = code;
+        if (Glyph* glyph = font.getGlyph(quint8(code)))
+            glyph->setPenMetrics(advance, offset);
+    }
+    return true;
+}
+
+// The blocks after the glyph records. A block of a known tag that does not
+// read as such is damage; bytes that are no block end the font, as they
+// always did.
+bool readBlocks(ByteSource& source, Font& font)
+{
+    for (;;) {
+        const char* header = source.peek(NativeFontFormat::BlockHeaderBytes);
+        if (!header || !isTag(header))
+            return true;
+        const QByteArray tag(header, 4);
+        const quint32 length = bigEndian32(header + 4);
+        const bool known = tag == NativeFontFormat::penMetricsTag() ||
+            tag == NativeFontFormat::lineAdvanceTag();
+        // A later program's block is skipped when it is all there; one that
+        // claims more than a font could hold is no block.
+        if (!known &&
+            (length > LargestRead ||
+             !source.peek(NativeFontFormat::BlockHeaderBytes + qint64(length))))
+            return true;
+        // A block we know is never larger than one entry per glyph.
+        if (known && length > quint32(GlyphCount * NativeFontFormat::PenMetricsEntryBytes))
+            return false;
+        source.take(NativeFontFormat::BlockHeaderBytes);
+        const char* payload = source.take(length);
+        if (!payload)
+            return false;
+        if (tag == NativeFontFormat::penMetricsTag()) {
+            if (!readPenMetrics(payload, length, font))
+                return false;
+        } else if (tag == NativeFontFormat::lineAdvanceTag()) {
+            if (length != NativeFontFormat::LineAdvanceBytes)
+                return false;
+            font.lineAdvance = bigEndian16(payload);
+        }
+    }
 }
 
 // The name is QDataStream's QString: a byte count, then UTF-16 big-endian.
@@ -165,6 +262,8 @@ boost::shared_ptr<Font> readFont(ByteSource& source)
         toCells(reinterpret_cast<const unsigned char*>(pixels), pixelCount, glyph->field.data());
         font->addGlyph(glyph.release());
     }
+    if (!readBlocks(source, *font))
+        return {};
     return font;
 }
 

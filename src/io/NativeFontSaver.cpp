@@ -1,8 +1,10 @@
 #include "io/NativeFontSaver.h"
 
 #include "io/AtomicFileWriter.h"
+#include "io/NativeFontFormat.h"
 
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QByteArray>
@@ -10,10 +12,12 @@
 #include <QIODevice>
 #include <QString>
 
+#include <cstdlib>
+
 namespace {
 
-constexpr int GlyphCount = 256;
-constexpr int ByteLimit = 255;
+constexpr int GlyphCount = NativeFontFormat::GlyphCount;
+constexpr int ByteLimit = FontLimits::LargestGlyph;
 
 bool fitsInRecord(const Glyph& glyph)
 {
@@ -24,8 +28,48 @@ bool fitsInRecord(const Glyph& glyph)
     const bool cellsMatchSize = width >= 0 && height >= 0 &&
         glyph.field.shape()[0] == Glyph::Field::size_type(width) &&
         glyph.field.shape()[1] == Glyph::Field::size_type(height);
+    const bool penFits = !glyph.hasPenMetrics() ||
+        (glyph.advance() >= 0 && glyph.advance() <= FontLimits::LargestAdvance &&
+         std::abs(glyph.offset()) <= FontLimits::LargestOffset);
     return cellsMatchSize && width <= ByteLimit && height <= ByteLimit &&
-        glyph.baseline <= quint32(ByteLimit);
+        glyph.baseline <= quint32(ByteLimit) && penFits;
+}
+
+void appendBigEndian16(QByteArray& bytes, int value)
+{
+    bytes.append(char((value >> 8) & 0xFF));
+    bytes.append(char(value & 0xFF));
+}
+
+void appendBlock(QByteArray& bytes, const QByteArray& tag, const QByteArray& payload)
+{
+    const auto length = quint32(payload.size());
+    bytes.append(tag);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((length >> shift) & 0xFF));
+    bytes.append(payload);
+}
+
+// Only what the first layout cannot hold, so that every other font is
+// written as it always was.
+void appendBlocks(QByteArray& bytes, const Font& font)
+{
+    QByteArray pen;
+    for (const auto& entry : font.glyphs) {
+        const Glyph& glyph = *entry.second;
+        if (!glyph.hasPenMetrics() || entry.first >= unsigned(GlyphCount))
+            continue;
+        pen.append(char(glyph.code));
+        appendBigEndian16(pen, glyph.advance());
+        appendBigEndian16(pen, glyph.offset());
+    }
+    if (!pen.isEmpty())
+        appendBlock(bytes, NativeFontFormat::penMetricsTag(), pen);
+    if (font.lineAdvance > 0) {
+        QByteArray line;
+        appendBigEndian16(line, font.lineAdvance);
+        appendBlock(bytes, NativeFontFormat::lineAdvanceTag(), line);
+    }
 }
 
 // Only a cell of 1 is ink. Blocks of a fixed length, between buffers that do
@@ -63,6 +107,8 @@ void appendRecord(QByteArray& bytes, const Glyph& glyph)
 
 QByteArray NativeFontSaver::encode(const Font& font)
 {
+    if (font.lineAdvance < 0 || font.lineAdvance > 0xFFFF)
+        return {};
     qsizetype total = 4 + 2 * font.name.size();
     for (const auto& entry : font.glyphs) {
         const Glyph& glyph = *entry.second;
@@ -88,6 +134,7 @@ QByteArray NativeFontSaver::encode(const Font& font)
             appendRecord(bytes, Glyph(code, QSize(1, 1)));
         }
     }
+    appendBlocks(bytes, font);
     return bytes;
 }
 
@@ -119,7 +166,8 @@ bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& p
     // Refuse before opening, so a font that cannot be stored leaves any old file alone.
     const QByteArray bytes = encode(*font);
     if (bytes.isEmpty())
-        return fail(QStringLiteral("a glyph is larger than 255 pixels"));
+        return fail(QStringLiteral("a glyph is larger than 255 pixels, or its advance or "
+                                   "offset is beyond 255"));
 
     return AtomicFileWriter::write(path, bytes, errorMessage);
 }

@@ -6,7 +6,8 @@
 
 Font::Font() : changed(true) { }
 
-Font::Font(const Font& other) : name(other.name), changed(other.changed)
+Font::Font(const Font& other)
+    : name(other.name), changed(other.changed), lineAdvance(other.lineAdvance)
 {
     try {
         copyGlyphsFrom(other);
@@ -24,6 +25,7 @@ Font& Font::operator=(const Font& other)
     copyGlyphsFrom(other);
     name = other.name;
     changed = other.changed;
+    lineAdvance = other.lineAdvance;
     return *this;
 }
 

@@ -25,6 +25,9 @@ public:
 
     QString name;
     bool changed;
+    // Rows from one line's baseline to the next, as the font came with it;
+    // 0: none given (the tallest glyph and a row between lines).
+    int lineAdvance = 0;
     std::map<unsigned int, Glyph*> glyphs;
 
 private:

@@ -24,7 +24,8 @@ Glyph::Glyph(unsigned char code, const QSize& size)
 }
 
 Glyph::Glyph(const Glyph& other)
-    : code(other.code), baseline(other.baseline), size(other.size), field(other.field)
+    : code(other.code), baseline(other.baseline), size(other.size), field(other.field),
+      pen(other.pen)
 { }
 
 Glyph& Glyph::operator=(const Glyph& other)
@@ -37,6 +38,7 @@ Glyph& Glyph::operator=(const Glyph& other)
     // multi_array assignment needs equal shapes, so take the other's shape first.
     field.resize(boost::extents[size.width()][size.height()]);
     field = other.field;
+    pen = other.pen;
     return *this;
 }
 
@@ -110,4 +112,12 @@ void Glyph::setBaseline(unsigned int value)
 {
     if (value <= quint32(size.height()))
         baseline = value;
+}
+
+void Glyph::setPenMetrics(int advance, int offset)
+{
+    if (advance == size.width() && offset == 0)
+        pen.reset();
+    else
+        pen = PenMetrics {advance, offset};
 }

@@ -29,6 +29,9 @@ Glyph GlyphTransform::flippedHorizontally(const Glyph& glyph)
         for (int y = 0; y < height; ++y)
             result.field[x][y] = glyph.field[width - 1 - x][y];
     }
+    // The ink mirrors within the advance.
+    if (glyph.hasPenMetrics())
+        result.setPenMetrics(glyph.advance(), glyph.advance() - glyph.offset() - width);
     return result;
 }
 
@@ -52,7 +55,7 @@ Glyph GlyphTransform::resized(const Glyph& glyph, int width, int height, unsigne
     return result;
 }
 
-bool GlyphTransform::samePixels(const Glyph& a, const Glyph& b)
+bool GlyphTransform::sameGlyph(const Glyph& a, const Glyph& b)
 {
-    return a.size == b.size && a.baseline == b.baseline && a.field == b.field;
+    return a.size == b.size && a.baseline == b.baseline && a.pen == b.pen && a.field == b.field;
 }

@@ -3,6 +3,7 @@
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "widgets/DisplayLook.h"
+#include "model/FontLimits.h"
 #include "widgets/TextLine.h"
 
 #include <QBrush>
@@ -25,6 +26,8 @@ namespace {
 const QRgb White = 0xFFFFFFFF;
 const QRgb CheckerboardColor = 0xFFE1E1E1;
 const QRgb Ink = 0xFF000000;
+const QRgb PenOriginColor = 0xFF00A000;
+const QRgb AdvanceColor = 0xFFD000D0;
 
 enum CellLayer {
     Checkerboard = 1,
@@ -124,6 +127,22 @@ void paintBaseline(QPainter& painter, const Glyph* glyph, int s)
 }
 
 // The frame: the outermost ring of pixels of the image.
+// Where the pen stands before and after a glyph with pen metrics of its own:
+// lines along the grid, where they fall within the image.
+void paintPenGuides(QPainter& painter, const Glyph* glyph, int s)
+{
+    if (!glyph->hasPenMetrics())
+        return;
+    const int width = glyph->size.width();
+    const int height = s * glyph->size.height() + 1;
+    const int origin = -glyph->offset();
+    const int end = origin + glyph->advance();
+    if (origin >= 0 && origin <= width)
+        painter.fillRect(QRect(s * origin, 0, 1, height), PenOriginColor);
+    if (end >= 0 && end <= width)
+        painter.fillRect(QRect(s * end, 0, 1, height), AdvanceColor);
+}
+
 void paintBorder(QPainter& painter, const QSize& imageSize)
 {
     fillRing(painter, QRect(QPoint(0, 0), imageSize), Qt::red);
@@ -333,6 +352,7 @@ void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const
     }
 
     // Lines of the whole image: the painter clips them to what is exposed.
+    paintPenGuides(*painter, glyph, s);
     paintBaseline(*painter, glyph, s);
     paintBorder(*painter, image.size());
     // A cursor beyond the glyph (it shrank under it) lies beyond the image.
@@ -422,16 +442,18 @@ QImage ImageFactory::createDisplayImage(const QString& text, const DisplayLook& 
     const int firstRow = std::max(0, part.top() / s - DisplayMargin);
     const int lastRow = std::min(line.height() - 1, part.bottom() / s - DisplayMargin);
     const std::vector<TextLine::Placed>& glyphs = line.glyphs();
-    // Glyphs stand in ascending columns, each ending where or before the next begins.
+    // Pens stand in ascending columns, and a bitmap lies no farther from its
+    // pen than this: the glyphs that may reach into the part.
+    const int reach = FontLimits::LargestOffset + FontLimits::LargestGlyph;
     const auto first = std::partition_point(glyphs.begin(), glyphs.end(), [&](const auto& placed) {
-        return placed.x + placed.glyph->size.width() <= firstColumn;
+        return placed.pen + reach < firstColumn;
     });
 
     std::vector<QRgb> row(size_t(part.width()));
     for (int r = firstRow; r <= lastRow; ++r) {
         std::fill(row.begin(), row.end(), background);
         bool lit = false;
-        for (auto it = first; it != glyphs.end() && it->x <= lastColumn; ++it) {
+        for (auto it = first; it != glyphs.end() && it->pen - reach <= lastColumn; ++it) {
             const Glyph* glyph = it->glyph;
             const int j = r - it->y;
             if (j < 0 || j >= glyph->size.height())

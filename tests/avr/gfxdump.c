@@ -1,8 +1,9 @@
 /* Reads every glyph of an exported GFX font from flash the way a display
  * driver does and prints it on simavr's console: a line "F top bottom
  * yAdvance" with the rows (from the baseline) that any glyph reaches, then
- * for each code a line "C code xAdvance" and the glyph drawn at a cursor on
- * the baseline, one row of '#' and '.' per line, xAdvance columns wide.
+ * for each code a line "C code xAdvance left" and the glyph drawn at a cursor,
+ * one row of '#' and '.' per line, from the leftmost column it inks (left, 0
+ * or less) to its advance or its rightmost ink, whichever is farther.
  * Built with -DFONT_HEADER="file" -DFONT=name. */
 #include <avr/pgmspace.h>
 #include <stdint.h>
@@ -49,16 +50,22 @@ int main(void)
         const uint8_t xAdvance = pgm_read_byte(&glyph->xAdvance);
         const int8_t xOffset = (int8_t)pgm_read_byte(&glyph->xOffset);
         const int8_t yOffset = (int8_t)pgm_read_byte(&glyph->yOffset);
+        /* The columns from the pen that the glyph steps over or inks. */
+        const int16_t left = height > 0 && xOffset < 0 ? xOffset : 0;
+        const int16_t right = height > 0 && xOffset + width > xAdvance
+            ? (int16_t)(xOffset + width) : (int16_t)xAdvance;
         int16_t y;
         put('C');
         put(' ');
         putNumber((int16_t)code);
         put(' ');
         putNumber(xAdvance);
+        put(' ');
+        putNumber(left);
         endLine();
         for (y = top; y < bottom; ++y) {
             int16_t x;
-            for (x = 0; x < xAdvance; ++x) {
+            for (x = left; x < right; ++x) {
                 const int16_t column = (int16_t)(x - xOffset);
                 const int16_t row = (int16_t)(y - yOffset);
                 char pixel = '.';
