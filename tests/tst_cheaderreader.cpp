@@ -246,6 +246,11 @@ void TestCHeaderReader::refusesBrokenGfxHeaders_data()
         << unnamed
         << QStringLiteral("line 13: Tiny names NoBitmaps as its bitmap, which the file does not "
                           "define as an array");
+    QByteArray sized = TinyConverted;
+    sized.replace("TinyBitmaps[] PROGMEM", "TinyBitmaps[3] PROGMEM");
+    QTest::newRow("more bytes than the bitmap's size")
+        << sized << QStringLiteral("line 4: the bitmap TinyBitmaps holds 4 values, more than its "
+                                   "size of 3");
     QByteArray big = TinyConverted;
     big.replace("0x93", "0x193");
     QTest::newRow("no byte in the bitmap")

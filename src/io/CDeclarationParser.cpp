@@ -33,7 +33,7 @@ QString shown(const QByteArray& text)
 
 bool is(const Token& token, char punctuator)
 {
-    return token.kind == Kind::Punctuator && token.text.size() == 1 && token.text.at(0) == punctuator;
+    return token.kind == Kind::Punctuator && token.symbol == punctuator;
 }
 
 // Words that say where or how a variable is kept, not what it is.
@@ -106,7 +106,7 @@ public:
         value.kind = Value::Kind::Other;
         QByteArray text;
         for (size_t i = begin; i < end && text.size() < 60; ++i)
-            text += (text.isEmpty() ? QByteArray() : QByteArray(" ")) + tokens[i].text;
+            text += (text.isEmpty() ? QByteArray() : QByteArray(" ")) + tokens[i].spelled();
         value.text = text;
         return value;
     }
@@ -159,9 +159,10 @@ private:
         if (!first || first->kind != Kind::Punctuator)
             return {};
         const Token* second = peek(1);
-        if ((is(*first, '<') || is(*first, '>')) && second && is(*second, first->text.at(0)))
-            return first->text + first->text;
-        return precedence(first->text) > 0 ? first->text : QByteArray();
+        const QByteArray op(1, first->symbol);
+        if ((is(*first, '<') || is(*first, '>')) && second && is(*second, first->symbol))
+            return op + op;
+        return precedence(op) > 0 ? op : QByteArray();
     }
 
     std::optional<Term> expression(int lowest)
@@ -245,7 +246,7 @@ private:
         if (!token)
             return std::nullopt;
         if (is(*token, '-') || is(*token, '+') || is(*token, '~') || is(*token, '!')) {
-            const char op = token->text.at(0);
+            const char op = token->symbol;
             ++pos;
             std::optional<Term> operand = unary();
             if (!operand || !operand->name.isEmpty())
@@ -387,7 +388,7 @@ private:
 
     QString found(const Token& token) const
     {
-        return QStringLiteral("'%1'").arg(shown(token.text));
+        return QStringLiteral("'%1'").arg(shown(token.spelled()));
     }
 
     void statement();
@@ -484,8 +485,13 @@ void Parser::statement()
     while (pos < tokens.size() && is(tokens[pos], ',')) {
         ++pos;
         std::vector<Token> more;
-        if (first)
-            more.push_back(Token {Kind::Identifier, line, first->type, 0, false});
+        if (first) {
+            Token type;
+            type.kind = Kind::Identifier;
+            type.line = line;
+            type.text = first->type;
+            more.push_back(type);
+        }
         while (pos < tokens.size() && !is(tokens[pos], '=') && !is(tokens[pos], ';') &&
                !is(tokens[pos], ','))
             more.push_back(tokens[pos++]);

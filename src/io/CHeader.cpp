@@ -44,6 +44,11 @@ void fill(std::vector<CHeader::Number>* out, size_t from, qint64 size, int line,
     const qint64 count = qint64(out->size() - from);
     if (size < 0 || count == size)
         return;
+    if (qint64(from) + size > CHeader::LargestArray)
+        throw CHeaderError {tr("line %1: %2 would hold more than the %3 values of any font")
+                                .arg(line)
+                                .arg(what)
+                                .arg(CHeader::LargestArray)};
     if (count > size)
         throw CHeaderError {tr("line %1: %2 holds %3 values, more than its size of %4")
                                 .arg(line)

@@ -58,7 +58,7 @@ public:
 
     // Declared sizes beyond this many values are not filled with zeros: no
     // font needs so many, and a hostile file must not make them.
-    static constexpr qint64 LargestArray = 1 << 20;
+    static constexpr qint64 LargestArray = 1 << 18;
 
 private:
     std::vector<CDeclaration> all;

@@ -60,8 +60,9 @@ public:
     static bool looksLikeCHeader(const QByteArray& start);
     // How much of a file looksLikeCHeader wants to see.
     static constexpr qint64 DetectionBytes = 64 * 1024;
-    // Larger files are refused: font headers are a few hundred kilobytes.
-    static constexpr qint64 LargestFile = 16 * 1024 * 1024;
+    // Larger files are refused: font headers are a few hundred kilobytes,
+    // and reading takes some fifty times a file's size.
+    static constexpr qint64 LargestFile = 4 * 1024 * 1024;
     // Why a file of that size is not read, or an empty string.
     static QString sizeRefusal(qint64 bytes);
 

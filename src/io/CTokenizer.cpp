@@ -200,8 +200,10 @@ void Scanner::number()
     CTokenizer::Token token;
     token.kind = CTokenizer::Kind::Number;
     token.line = line;
-    token.text = text.mid(start, pos - start);
-    token.valid = CTokenizer::integerValue(token.text, &token.value);
+    const QByteArray literal = text.mid(start, pos - start);
+    token.valid = CTokenizer::integerValue(literal, &token.value);
+    if (!token.valid)
+        token.text = literal;
     tokens.push_back(token);
 }
 
@@ -269,7 +271,7 @@ std::vector<CTokenizer::Token> Scanner::run()
         CTokenizer::Token token;
         token.kind = CTokenizer::Kind::Punctuator;
         token.line = line;
-        token.text = QByteArray(1, c);
+        token.symbol = c;
         tokens.push_back(token);
         ++pos;
     }

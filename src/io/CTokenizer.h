@@ -15,16 +15,30 @@ class CTokenizer
 public:
     enum class Kind { Identifier, Number, String, Punctuator };
 
+    // Tables of numbers make most tokens numbers and commas: those carry
+    // no text of their own, so a large table takes no more than its tokens.
     struct Token
     {
         Kind kind = Kind::Punctuator;
         int line = 0;
-        // The token as written: an identifier, a literal, one punctuator.
+        // Punctuator: the character.
+        char symbol = 0;
+        // Identifiers, strings and numbers that are not valid: as written.
         QByteArray text;
         // Number: its value, when `valid`; a literal that is no whole number
         // of at most 63 bits (1.5, 0x, 99999999999999999999) is not valid.
         qint64 value = 0;
         bool valid = false;
+
+        // The token as a message shows it.
+        QByteArray spelled() const
+        {
+            if (kind == Kind::Punctuator)
+                return QByteArray(1, symbol);
+            if (kind == Kind::Number && valid && text.isEmpty())
+                return QByteArray::number(value);
+            return text;
+        }
     };
 
     static std::vector<Token> tokenize(const QByteArray& text);
