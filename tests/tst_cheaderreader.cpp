@@ -279,6 +279,11 @@ void TestCHeaderReader::refusesBrokenGfxHeaders_data()
     QTest::newRow("no font and no table")
         << QByteArray("struct point { int x, y; };\nconst char *names[] = { \"no\", \"font\" };\n")
         << QStringLiteral("it holds no GFX or pages font record and no table of numbers");
+    QTest::newRow("parentheses without end")
+        << "const uint8_t TinyBitmaps[] = { " + QByteArray(100000, '(') + "1" +
+            QByteArray(100000, ')') + " };\n" + TinyConverted.mid(TinyConverted.indexOf("\nconst GFXglyph"))
+        << QStringLiteral("line 1: expected a whole number for the bitmap TinyBitmaps, found "
+                          "'( ( ( ( ( ( ( ( ( ( ( ( ( ( ( ( ( ( ( ( \u2026'");
     QTest::newRow("nesting without end")
         << "const uint8_t deep[] = " + QByteArray(40, '{') + "1" + QByteArray(40, '}') + ";"
         << QStringLiteral("line 1: the initialiser of deep nests more than 16 braces deep");

@@ -242,8 +242,16 @@ private:
 
     std::optional<Term> unary()
     {
+        // Parentheses and signs nest by recursion: a hostile run of them
+        // ends here instead of at the end of the stack.
+        struct Depth
+        {
+            explicit Depth(int& depth) : depth(++depth) { }
+            ~Depth() { --depth; }
+            int& depth;
+        } guard(depth);
         const Token* token = peek();
-        if (!token)
+        if (!token || depth > DeepestExpression)
             return std::nullopt;
         if (is(*token, '-') || is(*token, '+') || is(*token, '~') || is(*token, '!')) {
             const char op = token->symbol;
@@ -344,10 +352,13 @@ private:
         return term;
     }
 
+    static constexpr int DeepestExpression = 64;
+
     const std::vector<Token>& tokens;
     size_t pos;
     const size_t end;
     const size_t begin;
+    int depth = 0;
 };
 
 class Parser

@@ -64,16 +64,15 @@ CHeader CHeader::parse(const QByteArray& text)
 {
     CHeader header;
     header.all = CDeclarationParser::parse(CTokenizer::tokenize(text));
+    for (size_t i = 0; i < header.all.size(); ++i)
+        header.last.insert(header.all[i].name, i);
     return header;
 }
 
 const CDeclaration* CHeader::find(const QByteArray& name) const
 {
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (it->name == name)
-            return &*it;
-    }
-    return nullptr;
+    const auto found = last.constFind(name);
+    return found == last.cend() ? nullptr : &all[*found];
 }
 
 std::vector<CHeader::Number> CHeader::numbers(const CDeclaration& array, const QString& what)

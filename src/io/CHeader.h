@@ -3,6 +3,7 @@
 #include "io/CDeclaration.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -62,4 +63,6 @@ public:
 
 private:
     std::vector<CDeclaration> all;
+    // Each name's last definition in `all`.
+    QHash<QByteArray, size_t> last;
 };

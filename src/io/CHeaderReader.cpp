@@ -89,7 +89,11 @@ CHeaderReader::CHeaderReader(const QByteArray& text)
         failure = error.reason;
         return;
     }
+    // A variable defined twice (in both branches of an #ifdef) is listed
+    // once, at its last definition, which CHeader::find gives.
     for (const CDeclaration& declaration : header.declarations()) {
+        if (header.find(declaration.name) != &declaration)
+            continue;
         Entry entry;
         entry.name = QString::fromLatin1(declaration.name);
         entry.line = declaration.line;
@@ -104,7 +108,7 @@ CHeaderReader::CHeaderReader(const QByteArray& text)
     if (!fontEntries.empty())
         return;
     for (const CDeclaration& declaration : header.declarations()) {
-        if (!declaration.isArray)
+        if (!declaration.isArray || header.find(declaration.name) != &declaration)
             continue;
         if (!allNumbers(declaration.value))
             continue;
