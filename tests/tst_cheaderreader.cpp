@@ -167,6 +167,19 @@ const GFXfont Tiny = { (uint8_t *)TinyBitmaps, (GFXglyph *)TinyGlyphs, 0x20, 0x2
 )") << QString();
     QTest::newRow("beside another font, chosen by name") << TinyConverted + Wide
                                                          << QStringLiteral("Tiny");
+
+    // Pixaro's own export of the font, with its own record definitions.
+    QString error;
+    const CHeaderFont tiny = CHeaderReader(TinyConverted).readFont(QString(), &error);
+    QVERIFY2(tiny.font, qPrintable(error));
+    ExportOptions options;
+    options.letterSpacing = 0;
+    options.firstCode = 0x20;
+    options.lastCode = 0x22;
+    QByteArray exported;
+    QVERIFY(FontExporter::encode(*tiny.font, QStringLiteral("gfx"), options, &exported).ok());
+    QVERIFY(exported.contains("typedef struct"));
+    QTest::newRow("Pixaro's own export") << exported << QString();
 }
 
 void TestCHeaderReader::readsGfxHeadersAsWritten()

@@ -37,6 +37,8 @@ CTableDialog::CTableDialog(const CHeaderReader& reader, QWidget* parent)
       perGlyphBox(new QSpinBox(this)),
       firstCodeBox(new QSpinBox(this)),
       skipBox(new QSpinBox(this)),
+      perGlyphLabel(new QLabel(this)),
+      skipLabel(new QLabel(this)),
       previewLabel(new QLabel(this)),
       summaryLabel(new QLabel(this)),
       buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this))
@@ -90,9 +92,9 @@ CTableDialog::CTableDialog(const CHeaderReader& reader, QWidget* parent)
     size->addStretch(1);
     form->addRow(tr("Glyph size:"), size);
     form->addRow(tr("Baseline:"), baselineBox);
-    form->addRow(tr("Values per glyph:"), perGlyphBox);
+    form->addRow(perGlyphLabel, perGlyphBox);
     form->addRow(tr("First code:"), firstCodeBox);
-    form->addRow(tr("Values to skip:"), skipBox);
+    form->addRow(skipLabel, skipBox);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(previewLabel, 1);
@@ -156,6 +158,10 @@ void CTableDialog::showLayout(const CTableLayout& layout)
     perGlyphBox->setRange(layout.valuesNeeded(), most);
     perGlyphBox->setValue(layout.valuesPerGlyph);
     firstCodeBox->setValue(layout.firstCode);
+    // Most tables are bytes, and their users count in bytes.
+    const bool bytes = layout.valueBits == 8;
+    perGlyphLabel->setText(bytes ? tr("Bytes per glyph:") : tr("Values per glyph:"));
+    skipLabel->setText(bytes ? tr("Bytes to skip:") : tr("Values to skip:"));
     skipBox->setRange(0, int(std::clamp<qint64>(values - 1, 0, 0xFFFFFF)));
     skipBox->setValue(layout.skip);
     updating = false;

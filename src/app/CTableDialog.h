@@ -73,6 +73,8 @@ private:
     QSpinBox* perGlyphBox;
     QSpinBox* firstCodeBox;
     QSpinBox* skipBox;
+    QLabel* perGlyphLabel;
+    QLabel* skipLabel;
     QLabel* previewLabel;
     QLabel* summaryLabel;
     QDialogButtonBox* buttons;
