@@ -129,6 +129,7 @@ void Scanner::skipDirective()
 void Scanner::quoted(char quote)
 {
     const qsizetype start = pos;
+    const int startLine = line;
     ++pos;
     while (true) {
         const char c = at(pos);
@@ -137,14 +138,17 @@ void Scanner::quoted(char quote)
                                     ? tr("line %1: a string that never ends").arg(line)
                                     : tr("line %1: a character literal that never ends").arg(line)};
         ++pos;
-        if (c == '\\')
+        // An escaped character, or a line continued inside the literal.
+        if (c == '\\' && !newline())
             ++pos;
         else if (c == quote)
             break;
     }
     CTokenizer::Token token;
-    token.line = line;
+    token.line = startLine;
     token.text = text.mid(start, pos - start);
+    // A line continued inside the literal is no start of a line after it.
+    lineStart = false;
     if (quote == '"') {
         token.kind = CTokenizer::Kind::String;
     } else {
