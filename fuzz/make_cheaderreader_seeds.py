@@ -57,6 +57,7 @@ def table8x8():
 def seeds():
     yield "converted.h", TINY
     yield "two-fonts.h", TINY + WIDE
+    yield "hyphen-names.h", "/**\n * Editor Settings: {\"canvas\":{\"width\":3}}\n */\n" + TINY.replace("Tiny", "tiny-font")
     yield "decimal-no-progmem.h", (
         "static const unsigned char TinyBitmaps[] = { 232, 32, 147, 128, };\n"
         "static const GFXglyph TinyGlyphs[] = { { 0, 0, 0, 3, 0, 1, }, { 0, 1, 5, 3, 1, -4, },\n"

@@ -167,6 +167,13 @@ const GFXfont Tiny = { (uint8_t *)TinyBitmaps, (GFXglyph *)TinyGlyphs, 0x20, 0x2
 )") << QString();
     QTest::newRow("beside another font, chosen by name") << TinyConverted + Wide
                                                          << QStringLiteral("Tiny");
+    // A web editor's output for a font named with hyphens, which it keeps in
+    // the C names; its settings in a comment.
+    QByteArray hyphens = "/**\n * Created with a web based editor for gfx fonts.\n * Editor "
+                         "Settings: {\"canvas\":{\"width\":3,\"height\":6}}\n */\n" +
+        TinyConverted;
+    hyphens.replace("Tiny", "tiny-font");
+    QTest::newRow("names with hyphens") << hyphens << QStringLiteral("tiny-font");
 
     // Pixaro's own export of the font, with its own record definitions.
     QString error;
@@ -191,7 +198,7 @@ void TestCHeaderReader::readsGfxHeadersAsWritten()
     QString error;
     const CHeaderFont read = reader.readFont(font, &error);
     QVERIFY2(read.font, qPrintable(error));
-    QCOMPARE(read.font->name, QStringLiteral("Tiny"));
+    QCOMPARE(read.font->name, font.isEmpty() ? QStringLiteral("Tiny") : font);
     QCOMPARE(read.font->lineAdvance, 7);
     QCOMPARE(read.font->glyphs.size(), size_t(256));
     QCOMPARE(read.mappedCodes, 3);

@@ -247,6 +247,14 @@ std::vector<CTokenizer::Token> Scanner::run()
             const qsizetype start = pos;
             while (pos < end && isIdentifierChar(at(pos)))
                 ++pos;
+            // A web GFX editor names its arrays after the font, hyphens and
+            // all (my-fontBitmaps), which no compiler takes: such a name is
+            // read as one. Names are never subtracted in a font's data.
+            while (at(pos) == '-' && isIdentifierStart(at(pos + 1))) {
+                ++pos;
+                while (pos < end && isIdentifierChar(at(pos)))
+                    ++pos;
+            }
             // A prefix of a string or character literal (L"", u8'') belongs to it.
             if (at(pos) == '"' || at(pos) == '\'') {
                 const QByteArray prefix = text.mid(start, pos - start);
