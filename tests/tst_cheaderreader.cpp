@@ -655,28 +655,35 @@ void TestCHeaderReader::guessesTableLayouts_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("perGlyph");
     QTest::addColumn<int>("firstCode");
+    QTest::addColumn<int>("skip");
 
-    const auto flat = [](int count) {
-        QByteArray text = "const uint8_t t[] = {";
+    const auto flat = [](int count, const QByteArray& start = QByteArray()) {
+        QByteArray text = "const uint8_t t[] = {" + start;
         for (int i = 0; i < count; ++i)
             text += "0,";
         return text + "};";
     };
-    QTest::newRow("5 bytes x 96") << flat(480) << true << QSize(5, 8) << 5 << 32;
-    QTest::newRow("5 bytes x 256") << flat(1280) << true << QSize(5, 8) << 5 << 0;
-    QTest::newRow("8 bytes x 128") << flat(1024) << false << QSize(8, 8) << 8 << 0;
-    QTest::newRow("8 bytes x 95") << flat(760) << false << QSize(8, 8) << 8 << 32;
-    QTest::newRow("16 bytes x 256") << flat(4096) << false << QSize(8, 16) << 16 << 0;
-    QTest::newRow("6 bytes x 96") << flat(576) << true << QSize(6, 8) << 6 << 32;
-    QTest::newRow("no usual count: 5 bytes") << flat(50) << true << QSize(5, 8) << 5 << 32;
+    QTest::newRow("5 bytes x 96") << flat(480) << true << QSize(5, 8) << 5 << 32 << 0;
+    QTest::newRow("5 bytes x 256") << flat(1280) << true << QSize(5, 8) << 5 << 0 << 0;
+    QTest::newRow("8 bytes x 128") << flat(1024) << false << QSize(8, 8) << 8 << 0 << 0;
+    QTest::newRow("8 bytes x 95") << flat(760) << false << QSize(8, 8) << 8 << 32 << 0;
+    QTest::newRow("16 bytes x 256") << flat(4096) << false << QSize(8, 16) << 16 << 0 << 0;
+    QTest::newRow("6 bytes x 96") << flat(576) << true << QSize(6, 8) << 6 << 32 << 0;
+    QTest::newRow("no usual count: 5 bytes") << flat(50) << true << QSize(5, 8) << 5 << 32 << 0;
     QTest::newRow("inner braces of 6")
         << QByteArray("const unsigned char t[][6] = {{0,0,0,0,0,0},{1,1,1,1,1,1}};") << true
-        << QSize(6, 8) << 6 << 32;
+        << QSize(6, 8) << 6 << 32 << 0;
     QTest::newRow("inner braces of 16")
         << QByteArray("const unsigned char t[2][16] = {{0},{1}};") << false << QSize(8, 16) << 16
-        << 32;
+        << 32 << 0;
     QTest::newRow("16-bit values") << QByteArray("const uint16_t t[] = {0x8000, 1};") << false
-                                   << QSize(16, 16) << 16 << 32;
+                                   << QSize(16, 16) << 16 << 32 << 0;
+    // A graphic LCD library's fixed font: size 0, width 5, height 7, from
+    // 0x20, 96 characters.
+    QTest::newRow("a header of size, width, height, first, count")
+        << flat(480, "0x0, 0x0, 0x05, 0x07, 0x20, 0x60,") << true << QSize(5, 7) << 5 << 32 << 6;
+    QTest::newRow("a taller one, two pages a column")
+        << flat(960, "0, 0, 6, 12, 0x41, 80,") << true << QSize(6, 12) << 12 << 0x41 << 6;
 }
 
 void TestCHeaderReader::guessesTableLayouts()
@@ -686,6 +693,7 @@ void TestCHeaderReader::guessesTableLayouts()
     QFETCH(QSize, size);
     QFETCH(int, perGlyph);
     QFETCH(int, firstCode);
+    QFETCH(int, skip);
     const CHeaderReader reader(text);
     QCOMPARE(reader.tables().size(), size_t(1));
     const CTableLayout layout = reader.guessLayout(QStringLiteral("t"));
@@ -695,6 +703,7 @@ void TestCHeaderReader::guessesTableLayouts()
     QCOMPARE(QSize(layout.width, layout.height), size);
     QCOMPARE(layout.valuesPerGlyph, perGlyph);
     QCOMPARE(layout.firstCode, firstCode);
+    QCOMPARE(layout.skip, skip);
     QCOMPARE(layout.baseline, size.height() - size.height() / 8);
 }
 

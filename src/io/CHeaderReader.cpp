@@ -4,6 +4,7 @@
 #include "io/CTableReader.h"
 #include "io/GfxHeaderReader.h"
 #include "io/PagesHeaderReader.h"
+#include "model/FontLimits.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -226,7 +227,27 @@ CTableLayout CHeaderReader::guessLayout(const QString& name) const
     const Entry* entry = table(name);
     if (!entry)
         return {};
-    return CTableLayout::guess(name, entry->values, entry->valueBits, entry->valuesPerItem);
+    CTableLayout layout =
+        CTableLayout::guess(name, entry->values, entry->valueBits, entry->valuesPerItem);
+    // The fixed-width fonts of graphic LCD libraries start with six bytes:
+    // a 16-bit size (0 for fixed width), width, height, first code, count.
+    const std::vector<qint64> values = tableValues(name);
+    if (entry->valueBits == 8 && values.size() > 6 && values[0] == 0 && values[1] == 0) {
+        const qint64 width = values[2], height = values[3], first = values[4], count = values[5];
+        if (width >= 1 && height >= 1 && first >= 0 && count >= 1 &&
+            6 + count * width * ((height + 7) / 8) == qint64(values.size())) {
+            layout.columns = true;
+            layout.msbFirst = false;
+            layout.columnByColumn = false;
+            layout.width = int(width);
+            layout.height = int(height);
+            layout.baseline = int(height) - int(height) / 8;
+            layout.valuesPerGlyph = layout.valuesNeeded();
+            layout.firstCode = int(std::min<qint64>(first, FontLimits::LastCode));
+            layout.skip = 6;
+        }
+    }
+    return layout;
 }
 
 std::vector<qint64> CHeaderReader::tableValues(const QString& name) const
