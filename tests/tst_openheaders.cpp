@@ -231,9 +231,8 @@ void TestOpenHeaders::openBy(const QString& way, const QString& path)
     } else if (way == QLatin1String("command line")) {
         CommandLine::openAtStartUp(*window, path);
     } else {
+        // The drop opens once it has ended: the callers wait for it.
         QVERIFY(dropFile(canvas(), path));
-        // The drop opens once it has ended.
-        QTest::qWait(50);
     }
 }
 
@@ -392,9 +391,9 @@ void TestOpenHeaders::pagesHeaderOpensWithoutAsking()
     QVERIFY2(exported.ok(), qPrintable(exported.error));
 
     makeWindow();
-    DialogAnswer<QDialog> anyDialog([](QDialog*) { }, 500);
+    // Opening is done when openFile returns: a dialog would have been up, and answered, by then.
+    DialogAnswer<QDialog> anyDialog([](QDialog*) { });
     QVERIFY(window->openFile(header));
-    QTest::qWait(600);
     QVERIFY(!anyDialog.answered);
     const auto font = window->document()->font();
     QCOMPARE(font->name, QStringLiteral("drawnPages"));
