@@ -1,4 +1,4 @@
-// pixaro-convert INPUT OUTPUT [options]: reads a Pixaro or outline font and
+// pixaro-convert INPUT OUTPUT [options]: reads any font the editor opens and
 // writes a .pxro file or any format of the export plug-ins, for build scripts.
 #include "io/FontFileReader.h"
 #include "io/NativeFontSaver.h"
@@ -105,8 +105,9 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        tr("Converts a Pixaro font (.pxro) or an outline font (TrueType, OpenType) into a "
-           ".pxro file or an export format such as a GFX or pages C header or BDF."));
+        tr("Converts a Pixaro font (.pxro), a BDF font, a GFX or pages C header or an outline "
+           "font (TrueType, OpenType) into a .pxro file or an export format such as a GFX or "
+           "pages C header or BDF."));
     parser.addPositionalArgument(QStringLiteral("INPUT"), tr("The font to read."));
     parser.addPositionalArgument(
         QStringLiteral("OUTPUT"),
