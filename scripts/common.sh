@@ -9,6 +9,8 @@ PIXARO_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libboost-dev libfreetype-dev
     fonts-dejavu-core
+    # the GFX tests convert a proportional and an italic face
+    fonts-freefont-ttf
     xfonts-utils
     libbenchmark-dev
     # The export tests: headers built for an AVR and run on its simulator,

@@ -20,6 +20,25 @@ struct Outcome
     QString errors;
 };
 
+// Two GFX fonts in one header: Tiny, with an '!', and Wide, with an 'A'.
+const QByteArray TwoFonts = R"(
+const uint8_t TinyBitmaps[] PROGMEM = { 0xE8 };
+const GFXglyph TinyGlyphs[] PROGMEM = { { 0, 1, 5, 3, 1, -4 } };
+const GFXfont Tiny PROGMEM = { (uint8_t *)TinyBitmaps, (GFXglyph *)TinyGlyphs, 0x21, 0x21, 7 };
+const uint8_t WideBitmaps[] PROGMEM = { 0xFF, 0xF0 };
+const GFXglyph WideGlyphs[] PROGMEM = { { 0, 6, 2, 7, 0, -1 } };
+const GFXfont Wide PROGMEM = { (uint8_t *)WideBitmaps, (GFXglyph *)WideGlyphs, 0x41, 0x41, 4 };
+)";
+
+// A plain table of numbers: its layout is not in the file.
+const QByteArray Table = "static const unsigned char font5x7[] = { 0x7E, 0x11, 0x11, 0x11, 0x7E };\n";
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
 } // namespace
 
 class TestConvert : public QObject
@@ -33,6 +52,7 @@ private slots:
     void formatFromExtension();
     void failures_data();
     void failures();
+    void headerFontChosenByName();
     void listsFormats();
     void helpAndVersion();
 
@@ -190,6 +210,20 @@ void TestConvert::failures_data()
                                << "pixaro-convert: give one input and one output file (see --help)";
     QTest::newRow("unknown option")
         << QStringList {font, out, "--colour"} << 2 << "pixaro-convert: Unknown option 'colour'.";
+    QTest::newRow("a header of several fonts without --font")
+        << QStringList {"TWO", "OUT/out.pxro"} << 2
+        << "pixaro-convert: TWO holds several fonts; choose one with --font (Tiny, Wide)";
+    QTest::newRow("a font the header lacks")
+        << QStringList {"TWO", out, "--format", "gfx", "--font", "Narrow"} << 2
+        << "pixaro-convert: TWO holds no font named Narrow; its fonts are Tiny, Wide";
+    QTest::newRow("--font for a file that is no header")
+        << QStringList {font, "OUT/out.pxro", "--font", "Tiny"} << 2
+        << "pixaro-convert: --font chooses a font of a C header, and " + font + " is no such header";
+    QTest::newRow("a table without its layout")
+        << QStringList {"TABLE", "OUT/out.pxro"} << 1
+        << "pixaro-convert: cannot read TABLE: it holds a table of numbers but no font record, so "
+           "its layout must be told (font5x7); the editor asks for the layout when it opens the "
+           "file";
 }
 
 void TestConvert::failures()
@@ -202,13 +236,21 @@ void TestConvert::failures()
     const QString solid = file(QStringLiteral("solid.pxro"));
     if (!QFile::exists(solid))
         QVERIFY(NativeFontSaver().save(TestFonts::solidFont(50), solid));
+    const QString two = file(QStringLiteral("two.h"));
+    QVERIFY(writeFile(two, TwoFonts));
+    const QString table = file(QStringLiteral("table.c"));
+    QVERIFY(writeFile(table, Table));
     const QString out = file(QStringLiteral("failures"));
     QVERIFY(QDir().mkpath(out));
     for (QString& argument : arguments) {
         argument.replace(QLatin1String("OUT"), out);
         argument.replace(QLatin1String("SOLID"), solid);
+        argument.replace(QLatin1String("TWO"), two);
+        argument.replace(QLatin1String("TABLE"), table);
     }
     message.replace(QLatin1String("OUT"), out);
+    message.replace(QLatin1String("TWO"), two);
+    message.replace(QLatin1String("TABLE"), table);
 
     const Outcome outcome = convert(arguments);
     QCOMPARE(outcome.errors, message + QLatin1Char('\n'));
@@ -216,6 +258,44 @@ void TestConvert::failures()
     QCOMPARE(outcome.output, QString());
     // Nothing is left behind, not even an empty file.
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The font named is read; a GFX header of it again holds only that font.
+void TestConvert::headerFontChosenByName()
+{
+    const QString two = file(QStringLiteral("two.h"));
+    QVERIFY(writeFile(two, TwoFonts));
+    const QString native = file(QStringLiteral("wide.pxro"));
+    const Outcome converted = convert({two, native, QStringLiteral("--font"), QStringLiteral("Wide")});
+    QCOMPARE(converted.errors, QString());
+    QCOMPARE(converted.exitCode, 0);
+    const auto font = NativeFontLoader().load(native);
+    QVERIFY(font);
+    const Glyph* a = font->getGlyph('A');
+    QCOMPARE(a->advance(), 7);
+    QCOMPARE(font->lineAdvance, 4);
+    const auto inkOf = [](const Glyph* glyph) {
+        int ink = 0;
+        for (int x = 0; x < glyph->size.width(); ++x)
+            for (int y = 0; y < glyph->size.height(); ++y)
+                ink += glyph->isBitSet(x, y) ? 1 : 0;
+        return ink;
+    };
+    QCOMPARE(inkOf(a), 12);
+    QCOMPARE(inkOf(font->getGlyph('!')), 0);
+
+    const QString header = file(QStringLiteral("tiny.h"));
+    const Outcome exported = convert({two, header, QStringLiteral("--font"), QStringLiteral("Tiny"),
+                                      QStringLiteral("--format"), QStringLiteral("gfx"),
+                                      QStringLiteral("--spacing"), QStringLiteral("0")});
+    QCOMPARE(exported.errors, QString());
+    QCOMPARE(exported.exitCode, 0);
+    QFile written(header);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    // Named after the font it came from; its '!' as the header had it.
+    QVERIFY2(text.contains("const GFXfont Tiny PROGMEM"), text.constData());
+    QVERIFY2(text.contains("{     0,   1,   5,   3,    1,   -4 }"), text.constData());
 }
 
 void TestConvert::listsFormats()

@@ -1,12 +1,14 @@
 #include "app/MainWindow.h"
 
 #include "app/ApplicationIdentity.h"
+#include "app/CTableDialog.h"
 #include "app/EditorSettings.h"
+#include "app/FontChoiceDialog.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindowUi.h"
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
-#include "io/FontFileReader.h"
+#include "io/CHeaderReader.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
@@ -19,6 +21,8 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,6 +34,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QUrl>
 #include <QStatusBar>
 #include <QUndoStack>
 
@@ -82,6 +88,23 @@ Glyph* firstGlyph(const Font& font)
     return font.glyphs.empty() ? nullptr : font.glyphs.begin()->second;
 }
 
+// The local file a drag carries, or an empty string.
+QString draggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+}
+
+// Formats whose fonts carry a name of their own: the editor's, and the
+// variable names of C headers.
+bool keepsItsName(FontFileReader::Format format)
+{
+    return format == FontFileReader::Format::Native || format == FontFileReader::Format::GfxHeader ||
+        format == FontFileReader::Format::PagesHeader || format == FontFileReader::Format::CTable;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : MainWindow(builtInPaths(), parent) { }
@@ -125,6 +148,7 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
         restoreGeometry(store.value(GeometryKey).toByteArray());
         ui->splitter->restoreState(store.value(SplitterKey).toByteArray());
     }
+    setAcceptDrops(true);
     // The grid as the user last left it.
     ui->actionShowGrid->setChecked(EditorSettings::open().value(ShowGridKey, true).toBool());
     connect(ui->actionShowGrid, &QAction::toggled, this,
@@ -259,7 +283,11 @@ boost::shared_ptr<Font> MainWindow::loadNative(const QString& path, QString* err
 
 bool MainWindow::openFile(const QString& path)
 {
-    const FontFileReader::Result result = FontFileReader::read(path);
+    FontFileReader::Result result = FontFileReader::read(path);
+    if (!result.font && !result.choices.isEmpty() && !chooseInHeader(path, &result)) {
+        statusBar()->showMessage(tr("Did not open %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     if (!result.font) {
         const QString error =
             result.error.isEmpty() ? tr("the file holds no glyphs") : result.error;
@@ -271,10 +299,10 @@ bool MainWindow::openFile(const QString& path)
     // asks where its Pixaro file goes.
     const bool native = result.format == FontFileReader::Format::Native;
     const QString fileName = QFileInfo(path).fileName();
-    // A Pixaro font keeps the name stored in it; the others, and a font
-    // stored without a usable name (none, or noise from a damaged file), are
-    // named after their file.
-    if (!native || !isUsableName(result.font->name))
+    // A Pixaro font keeps the name stored in it, a font from a C header its
+    // variable's; the others, and a font stored without a usable name (none,
+    // or noise from a damaged file), are named after their file.
+    if (!keepsItsName(result.format) || !isUsableName(result.font->name))
         result.font->setName(fileName);
     auto document = std::make_unique<FontDocument>(
         result.font, native ? QFileInfo(path).absoluteFilePath() : QString());
@@ -284,8 +312,63 @@ bool MainWindow::openFile(const QString& path)
     // The folder of the user's own fonts, not of the system's outline fonts.
     if (native)
         rememberFontFolder(path);
-    statusBar()->showMessage(tr("Loaded %1").arg(QDir::toNativeSeparators(path)));
+    QString loaded = tr("Loaded %1").arg(QDir::toNativeSeparators(path));
+    if (result.skippedCodes == 1)
+        loaded += tr("; 1 glyph beyond code 255 left out");
+    else if (result.skippedCodes > 1)
+        loaded += tr("; %1 glyphs beyond code 255 left out").arg(result.skippedCodes);
+    statusBar()->showMessage(loaded);
     return true;
+}
+
+bool MainWindow::chooseInHeader(const QString& path, FontFileReader::Result* result)
+{
+    CHeaderChoice choice;
+    if (result->format == FontFileReader::Format::CTable) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) ||
+            !CHeaderReader::sizeRefusal(file.size()).isEmpty())
+            return true; // read() says why below
+        const CHeaderReader reader(file.readAll());
+        if (reader.tables().empty())
+            return true;
+        CTableDialog dialog(reader, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice.table = dialog.layout();
+    } else {
+        FontChoiceDialog dialog(QFileInfo(path).fileName(), result->choices, this);
+        if (dialog.exec() != QDialog::Accepted || dialog.chosenFont().isEmpty())
+            return false;
+        choice.font = dialog.chosenFont();
+    }
+    *result = FontFileReader::read(path, {}, choice);
+    return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = draggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drop ends in the program it came from before any question is asked.
+    QTimer::singleShot(0, this, [this, path] {
+        if (maybeSave())
+            openFile(path);
+    });
 }
 
 void MainWindow::doLoad()
@@ -294,7 +377,8 @@ void MainWindow::doLoad()
         return;
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Load font..."), fontFolder(),
-        tr("Fonts (*.pxro *.ttf *.otf *.ttc *.otc *.pfb *.pfa *.bdf);;All files (*)"));
+        tr("Fonts (*.pxro *.ttf *.otf *.ttc *.otc *.pfb *.pfa *.bdf *.h *.c);;C headers (*.h "
+           "*.c);;All files (*)"));
     if (path.isEmpty())
         return;
     openFile(path);

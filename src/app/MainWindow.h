@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/FontFileReader.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -13,6 +15,9 @@ class FontDocument;
 class Glyph;
 class MainWindowUi;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 
 // The editor's only top-level window: holds the open font's document,
 // announces the font to the views, and runs New, Open and Save. Unsaved
@@ -43,9 +48,11 @@ public:
     // Where Save proposes to write a font of this name, in the given folder.
     static QString suggestedSavePath(const QString& folder, const QString& fontName);
 
-    // Reads the file (a Pixaro font or an outline font, told apart by their
+    // Reads the file (any format FontFileReader knows, told apart by its
     // content) and makes it the open font, without asking about unsaved
-    // changes. On failure the open font stays and the status bar says why.
+    // changes. A C header of several fonts asks which one, a table of
+    // numbers how to read it. On failure or when the user cancels, the open
+    // font stays and the status bar says why.
     bool openFile(const QString& path);
 
     FontDocument* document() const { return currentDocument; }
@@ -79,6 +86,10 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A font file dropped on the window opens as Open opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Makes the document the open one and tells every view.
@@ -101,6 +112,9 @@ private:
     void updateTitle();
     void updateUndoActions();
     void loadExportPlugin(const QString& path);
+    // Asks which font of a C header to open, or how its table of numbers
+    // holds one, and reads the file again so; false when the user cancelled.
+    bool chooseInHeader(const QString& path, FontFileReader::Result* result);
     boost::shared_ptr<Font> loadNative(const QString& path, QString* error);
 
     MainWindowUi* ui;

@@ -1,6 +1,7 @@
 #include "io/FontFileReader.h"
 
 #include "io/BdfFontLoader.h"
+#include "io/CHeaderReader.h"
 #include "io/FreetypeFontLoader.h"
 #include "io/NativeFontLoader.h"
 #include "model/Font.h"
@@ -58,6 +59,9 @@ FontFileReader::Format detectFormat(const QString& path, FreetypeVerdict* verdic
         return FontFileReader::Format::Unknown;
     if (BdfFontLoader::looksLikeBdf(file.peek(16)))
         return FontFileReader::Format::Bdf;
+    // Which kind of C header it is takes reading it: see readCHeader.
+    if (CHeaderReader::looksLikeCHeader(file.peek(CHeaderReader::DetectionBytes)))
+        return FontFileReader::Format::GfxHeader;
     file.close();
     *verdict = askFreetype(path);
     if (verdict->scalable)
@@ -80,16 +84,68 @@ QString neitherReason(const FreetypeVerdict& verdict)
               "cut short or something else");
 }
 
+// A GFX or pages font of a C header, or a table in the layout chosen.
+void readCHeader(QFile& file, const CHeaderChoice& choice, FontFileReader::Result* result)
+{
+    result->error = CHeaderReader::sizeRefusal(file.size());
+    if (!result->error.isEmpty())
+        return;
+    const CHeaderReader reader(file.readAll());
+    CHeaderFont read;
+    if (reader.fonts().empty() && !reader.tables().empty()) {
+        result->format = FontFileReader::Format::CTable;
+        if (choice.table) {
+            read = reader.readTable(*choice.table, &result->error);
+        } else {
+            read = reader.readFont(QString(), &result->error);
+            for (const CHeaderReader::Entry& table : reader.tables())
+                result->choices << table.name;
+        }
+    } else {
+        read = reader.readFont(choice.font, &result->error);
+        bool found = false;
+        for (const CHeaderReader::Entry& font : reader.fonts()) {
+            if (font.name == choice.font || (choice.font.isEmpty() && reader.fonts().size() == 1)) {
+                found = true;
+                result->format = font.kind == CHeaderReader::Entry::Kind::PagesFont
+                    ? FontFileReader::Format::PagesHeader
+                    : FontFileReader::Format::GfxHeader;
+            }
+        }
+        for (const CHeaderReader::Entry& font : reader.fonts()) {
+            if (!found)
+                result->choices << font.name;
+        }
+    }
+    if (read.font) {
+        result->font = read.font;
+        result->mappedCodes = read.mappedCodes;
+        result->skippedCodes = read.skippedCodes;
+    }
+}
+
 } // namespace
 
 FontFileReader::Format FontFileReader::detect(const QString& path)
 {
     FreetypeVerdict verdict;
-    return detectFormat(path, &verdict);
+    const Format format = detectFormat(path, &verdict);
+    if (format != Format::GfxHeader)
+        return format;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !CHeaderReader::sizeRefusal(file.size()).isEmpty())
+        return format;
+    const CHeaderReader reader(file.readAll());
+    if (reader.fonts().empty())
+        return reader.tables().empty() ? format : Format::CTable;
+    return reader.fonts().front().kind == CHeaderReader::Entry::Kind::PagesFont
+        ? Format::PagesHeader
+        : Format::GfxHeader;
 }
 
 FontFileReader::Result FontFileReader::read(const QString& path,
-                                            const OutlineImportOptions& outline)
+                                            const OutlineImportOptions& outline,
+                                            const CHeaderChoice& header)
 {
     Result result;
     const QFileInfo info(path);
@@ -126,6 +182,11 @@ FontFileReader::Result FontFileReader::read(const QString& path,
             result.mappedCodes = mapped;
         break;
     }
+    case Format::GfxHeader:
+    case Format::PagesHeader:
+    case Format::CTable:
+        readCHeader(file, header, &result);
+        break;
     case Format::Native:
     case Format::Unknown:
         result.format = Format::Native;

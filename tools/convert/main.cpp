@@ -1,4 +1,4 @@
-// pixaro-convert INPUT OUTPUT [options]: reads a Pixaro or outline font and
+// pixaro-convert INPUT OUTPUT [options]: reads any font the editor opens and
 // writes a .pxro file or any format of the export plug-ins, for build scripts.
 #include "io/FontFileReader.h"
 #include "io/NativeFontSaver.h"
@@ -85,6 +85,16 @@ QString formatNames(const std::vector<Exporter>& exporters)
     return names.join(QStringLiteral(", "));
 }
 
+// What the input had that a font of 8-bit codes cannot hold, after what was written.
+QString leftOut(const FontFileReader::Result& read)
+{
+    if (read.skippedCodes <= 0)
+        return {};
+    return read.skippedCodes == 1
+        ? tr("; 1 glyph beyond code 255 left out")
+        : tr("; %1 glyphs beyond code 255 left out").arg(read.skippedCodes);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -95,8 +105,9 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        tr("Converts a Pixaro font (.pxro) or an outline font (TrueType, OpenType) into a "
-           ".pxro file or an export format such as a GFX or pages C header or BDF."));
+        tr("Converts a Pixaro font (.pxro), a BDF font, a GFX or pages C header or an outline "
+           "font (TrueType, OpenType) into a .pxro file or an export format such as a GFX or "
+           "pages C header or BDF."));
     parser.addPositionalArgument(QStringLiteral("INPUT"), tr("The font to read."));
     parser.addPositionalArgument(
         QStringLiteral("OUTPUT"),
@@ -130,8 +141,13 @@ int main(int argc, char* argv[])
            "advance and line height."));
     const QCommandLineOption listOption(QStringLiteral("list-formats"),
                                         tr("Lists the output formats and ends."));
+    const QCommandLineOption fontOption(
+        QStringLiteral("font"),
+        tr("The font to read from a C header that holds several (the name of its GFXfont or "
+           "PagesFont variable)."),
+        QStringLiteral("NAME"));
     parser.addOptions({formatOption, rangeOption, spacingOption, lineOption, nameOption, sizeOption,
-                       inkBoxOption, listOption});
+                       inkBoxOption, listOption, fontOption});
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
@@ -242,7 +258,27 @@ int main(int argc, char* argv[])
         outline.firstCode = options.firstCode;
         outline.lastCode = options.lastCode;
     }
-    const FontFileReader::Result read = FontFileReader::read(input, outline);
+    CHeaderChoice header;
+    header.font = parser.value(fontOption).trimmed();
+    const FontFileReader::Result read = FontFileReader::read(input, outline, header);
+    const bool fromHeader = read.format == FontFileReader::Format::GfxHeader ||
+        read.format == FontFileReader::Format::PagesHeader;
+    // A header of several fonts needs its font named, and only a header has fonts to name.
+    if (fromHeader && !read.font && !read.choices.isEmpty()) {
+        const QString names = read.choices.join(QStringLiteral(", "));
+        if (header.font.isEmpty())
+            return fail(BadCommand, tr("%1 holds several fonts; choose one with --font (%2)")
+                                        .arg(input, names));
+        return fail(BadCommand,
+                    tr("%1 holds no font named %2; its fonts are %3").arg(input, header.font, names));
+    }
+    if (parser.isSet(fontOption) && read.font && !fromHeader)
+        return fail(BadCommand,
+                    tr("--font chooses a font of a C header, and %1 is no such header").arg(input));
+    if (!read.font && read.format == FontFileReader::Format::CTable)
+        return fail(Failed, tr("cannot read %1: %2; the editor asks for the layout when it opens "
+                               "the file")
+                                .arg(input, read.error));
     if (!read.font)
         return fail(Failed, tr("cannot read %1: %2").arg(input, read.error));
     const boost::shared_ptr<Font> font = read.font;
@@ -259,13 +295,14 @@ int main(int argc, char* argv[])
         say(tr("Wrote %1: Pixaro font, %2 glyphs, %3 bytes")
                 .arg(output)
                 .arg(font->glyphs.size())
-                .arg(QFileInfo(output).size()));
+                .arg(QFileInfo(output).size()) +
+            leftOut(read));
         return 0;
     }
 
     const ExportResult result = exporter->writer->writeFont(*font, output, format, options);
     if (!result.ok())
         return fail(Failed, tr("cannot export to %1: %2").arg(output, result.error));
-    say(tr("Wrote %1: %2").arg(output, result.summary));
+    say(tr("Wrote %1: %2").arg(output, result.summary) + leftOut(read));
     return 0;
 }
