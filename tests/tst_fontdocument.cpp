@@ -5,10 +5,10 @@
 #include "document/ReplaceGlyphCommand.h"
 #include "document/ResizeGlyphCommand.h"
 #include "document/SetBaselineCommand.h"
+#include "document/SetBitCommand.h"
+#include "document/ShiftGlyphCommand.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
-#include "widgets/SetBitCommand.h"
-#include "widgets/ShiftGlyphCommand.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -78,10 +78,10 @@ void TestFontDocument::everyChangeIsAnnounced()
     Glyph* glyph = font->getGlyph(0);
     QSignalSpy changed(&document, &FontDocument::glyphChanged);
 
-    document.push(new SetBitCommand(QPoint(1, 1), glyph, 1));
-    document.push(new ResizeGlyphCommand(glyph, ResizeGlyphCommand::Width, 3));
-    document.push(new SetBaselineCommand(glyph, 2));
-    document.push(new ShiftGlyphCommand(glyph, ShiftDown));
+    document.push(new SetBitCommand(&document, QPoint(1, 1), glyph, 1));
+    document.push(new ResizeGlyphCommand(&document, glyph, ResizeGlyphCommand::Width, 3));
+    document.push(new SetBaselineCommand(&document, glyph, 2));
+    document.push(new ShiftGlyphCommand(&document, glyph, ShiftDown));
     QCOMPARE(codes(changed), (QList<int> {0, 0, 0, 0}));
     QCOMPARE(document.undoStack()->count(), 4);
 
@@ -101,9 +101,9 @@ void TestFontDocument::undoGoesToTheGlyphItChanged()
     Glyph* a = font->getGlyph(65);
     Glyph* b = font->getGlyph(66);
     document.setCurrentGlyph(a);
-    document.push(new SetBitCommand(QPoint(3, 3), a, 1));
+    document.push(new SetBitCommand(&document, QPoint(3, 3), a, 1));
     document.setCurrentGlyph(b);
-    document.push(new SetBitCommand(QPoint(3, 3), b, 1));
+    document.push(new SetBitCommand(&document, QPoint(3, 3), b, 1));
 
     QSignalSpy current(&document, &FontDocument::currentGlyphChanged);
     QSignalSpy changed(&document, &FontDocument::glyphChanged);
@@ -148,8 +148,8 @@ void TestFontDocument::shrinkAndGrowBackIsOneStepThatRestoresEveryPixel()
     const Glyph original(*glyph);
 
     for (int value : steps)
-        document.push(
-            new ResizeGlyphCommand(glyph, ResizeGlyphCommand::Dimension(dimension), value));
+        document.push(new ResizeGlyphCommand(&document, glyph,
+                                             ResizeGlyphCommand::Dimension(dimension), value));
     const Glyph resized(*glyph);
     QVERIFY(picture(resized) != picture(original));
     QCOMPARE(document.undoStack()->count(), 1);
@@ -170,12 +170,12 @@ void TestFontDocument::stepsOfDifferentKindsOrGlyphsDoNotMerge()
     FontDocument document(font);
     Glyph* a = font->getGlyph(65);
     Glyph* b = font->getGlyph(66);
-    document.push(new ResizeGlyphCommand(a, ResizeGlyphCommand::Width, 3));
-    document.push(new ResizeGlyphCommand(a, ResizeGlyphCommand::Height, 3));
-    document.push(new ResizeGlyphCommand(b, ResizeGlyphCommand::Height, 3));
-    document.push(new SetBaselineCommand(b, 1));
-    document.push(new SetBaselineCommand(b, 2));
-    document.push(new SetBaselineCommand(a, 0));
+    document.push(new ResizeGlyphCommand(&document, a, ResizeGlyphCommand::Width, 3));
+    document.push(new ResizeGlyphCommand(&document, a, ResizeGlyphCommand::Height, 3));
+    document.push(new ResizeGlyphCommand(&document, b, ResizeGlyphCommand::Height, 3));
+    document.push(new SetBaselineCommand(&document, b, 1));
+    document.push(new SetBaselineCommand(&document, b, 2));
+    document.push(new SetBaselineCommand(&document, a, 0));
     QCOMPARE(document.undoStack()->count(), 5);
     QCOMPARE(b->baseline, 2u);
     document.undoStack()->undo();
@@ -194,13 +194,13 @@ void TestFontDocument::strokeIsOneStep()
 
     const int stroke = document.beginStroke();
     for (int x = 0; x < 5; ++x)
-        document.push(new SetBitCommand(QPoint(x, 2), glyph, 1, stroke));
+        document.push(new SetBitCommand(&document, QPoint(x, 2), glyph, 1, stroke));
     document.endStroke();
     // The next stroke, even with the same kind of pixels, is a step of its own.
     const int next = document.beginStroke();
     QVERIFY(next != stroke);
-    document.push(new SetBitCommand(QPoint(0, 4), glyph, 1, next));
-    document.push(new SetBitCommand(QPoint(0, 2), glyph, 0, next));
+    document.push(new SetBitCommand(&document, QPoint(0, 4), glyph, 1, next));
+    document.push(new SetBitCommand(&document, QPoint(0, 2), glyph, 0, next));
     document.endStroke();
 
     QCOMPARE(document.undoStack()->count(), 2);
@@ -221,7 +221,7 @@ void TestFontDocument::cleanStateFollowsUndo()
     QSignalSpy modified(&document, &FontDocument::modificationChanged);
     Glyph* glyph = font->getGlyph(0);
 
-    document.push(new SetBitCommand(QPoint(0, 0), glyph, 1));
+    document.push(new SetBitCommand(&document, QPoint(0, 0), glyph, 1));
     QVERIFY(document.isModified());
     QVERIFY(font->changed);
     document.undoStack()->undo();
@@ -245,7 +245,8 @@ void TestFontDocument::replacementKeepsTheCode()
     FontDocument document(font);
     Glyph* target = font->getGlyph(66);
     const Glyph before(*target);
-    document.push(new ReplaceGlyphCommand(target, *font->getGlyph(65), QStringLiteral("Paste")));
+    document.push(
+        new ReplaceGlyphCommand(&document, target, *font->getGlyph(65), QStringLiteral("Paste")));
     QCOMPARE(int(target->code), 66);
     QCOMPARE(picture(*target), picture(*font->getGlyph(65)));
     QCOMPARE(font->getGlyph(66), target);
@@ -263,9 +264,9 @@ void TestFontDocument::changedSinceChosen()
     QSignalSpy spy(&document, &FontDocument::currentGlyphChangedSinceChosen);
 
     QVERIFY(!document.isCurrentGlyphChanged());
-    document.push(new SetBitCommand(QPoint(4, 0), glyph, 1));
+    document.push(new SetBitCommand(&document, QPoint(4, 0), glyph, 1));
     QVERIFY(document.isCurrentGlyphChanged());
-    document.push(new SetBitCommand(QPoint(4, 0), glyph, 0));
+    document.push(new SetBitCommand(&document, QPoint(4, 0), glyph, 0));
     QVERIFY(!document.isCurrentGlyphChanged()); // back as it was chosen
     QCOMPARE(picture(*document.pristineGlyph()), picture(*glyph));
     QCOMPARE(spy.count(), 2);

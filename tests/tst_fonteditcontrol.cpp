@@ -528,8 +528,9 @@ void TestFontEditControl::press()
 
     QCOMPARE(glyph->isBitSet(2, 3), setAfter);
     QCOMPARE(font->changed, pushed);
+    // The change is shown as it is made, then the step it made can be undone.
     const QStringList expected =
-        pushed ? QStringList {"undo true", "image 0"} : QStringList {"image 0"};
+        pushed ? QStringList {"image 0", "undo true"} : QStringList {"image 0"};
     QCOMPARE(log.entries, expected);
     QCOMPARE(renderedPixel(&control, cellCentre(cell).toPoint()),
              setAfter ? Black : QRgb(0xFFFFFFFF));
@@ -646,7 +647,7 @@ void TestFontEditControl::fieldWidthLimit()
     QVERIFY(!font->changed);
 
     control.setFieldWidth(50);
-    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "undo true"}));
     QCOMPARE(glyph->size, QSize(50, 8));
     QVERIFY(font->changed);
     QCOMPARE(control.size(), QSize(501, 81));
@@ -656,7 +657,7 @@ void TestFontEditControl::fieldWidthLimit()
     control.setFieldHeight(51);
     QVERIFY(log.entries.isEmpty());
     control.setFieldHeight(50);
-    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "undo true"}));
     QCOMPARE(control.size(), QSize(501, 501));
 
     // A glyph larger than the limit (from a file) may shrink, never grow.
@@ -689,7 +690,7 @@ void TestFontEditControl::refusedBaselineAnsweredWithOldValue()
     log.entries.clear();
     control.setBaseline(2);
     QCOMPARE(glyph->baseline, quint32(2));
-    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "undo true"}));
     QVERIFY(font->changed);
     // The yellow baseline runs along the top of row 2.
     QCOMPARE(QColor(renderedPixel(&control, QPoint(30, 20))), QColor(Qt::yellow));
@@ -705,7 +706,7 @@ void TestFontEditControl::lowerHeightAnnouncesLowerBaseline()
 
     control.setFieldHeight(5);
     QCOMPARE(glyph->baseline, quint32(5));
-    QCOMPARE(log.entries, (QStringList {"undo true", "image 0", "baseline 5"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "baseline 5", "undo true"}));
     QCOMPARE(control.size(), QSize(81, 51));
 
     log.entries.clear();
@@ -1231,7 +1232,8 @@ void TestFontEditControl::fastDragPaintsEveryCell()
     }
     // Shown once for the press, once for the move.
     QCOMPARE(log.entries.filter(QStringLiteral("image")), (QStringList {"image 0", "image 0"}));
-    QCOMPARE(log.entries.first(), QStringLiteral("undo true"));
+    // The press made the step: shown, then undoable.
+    QCOMPARE(log.entries.mid(0, 2), (QStringList {"image 0", "undo true"}));
 
     // The whole line is one step.
     QCOMPARE(control.document()->undoStack()->count(), 1);

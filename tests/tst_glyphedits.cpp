@@ -4,10 +4,10 @@
 #include "GlyphPicture.h"
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
+#include "document/SetBitCommand.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "model/GlyphTransform.h"
-#include "widgets/SetBitCommand.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -144,7 +144,7 @@ void TestGlyphEdits::revertGoesBackToTheChosenGlyph()
     QSignalSpy available(&document, &FontDocument::currentGlyphChangedSinceChosen);
 
     QVERIFY(!document.isCurrentGlyphChanged());
-    document.push(new SetBitCommand(QPoint(3, 4), f, 1));
+    document.push(new SetBitCommand(&document, QPoint(3, 4), f, 1));
     QVERIFY(document.invertCurrentGlyph());
     QVERIFY(document.isCurrentGlyphChanged());
     QCOMPARE(available.count(), 1);

@@ -239,6 +239,30 @@ void TestWindowCommands::checkAction(QAction* action)
     } else if (name.startsWith(QLatin1String("actionShift"))) {
         action->trigger();
         QVERIFY(!glyph()->isBitSet(1, 2));
+    } else if (name == QLatin1String("actionBold")) {
+        action->trigger();
+        QVERIFY(glyph()->isBitSet(1, 2));
+        QVERIFY(glyph()->isBitSet(2, 2));
+    } else if (name == QLatin1String("actionSelectAllGlyphs")) {
+        action->trigger();
+        QCOMPARE(document()->selectedGlyphs().size(), size_t(256));
+        QCOMPARE(document()->currentGlyph()->code, 0);
+        QCOMPARE(child<FontListView>()->selectedItems().size(), 256);
+    } else if (name == QLatin1String("actionTrimRows")) {
+        // Glyphs 0 and 1 selected: the dot's row alone, on the baseline.
+        document()->setSelectedGlyphs({glyph(), document()->font()->getGlyph(1)});
+        action->trigger();
+        QCOMPARE(glyph()->size, QSize(5, 4));
+        QCOMPARE(glyph()->baseline, 4u);
+        QVERIFY(glyph()->isBitSet(1, 0));
+        QCOMPARE(document()->font()->getGlyph(70)->size, QSize(5, 7));
+    } else if (name == QLatin1String("actionTrimColumns")) {
+        // Every glyph: the dot's column, where the pen met it.
+        action->trigger();
+        QCOMPARE(glyph()->size, QSize(1, 7));
+        QCOMPARE(glyph()->offset(), 1);
+        QCOMPARE(glyph()->advance(), 5);
+        QVERIFY(glyph()->isBitSet(0, 2));
     } else if (name == QLatin1String("actionRename")) {
         DialogAnswer<QInputDialog> answer([](QInputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("Renamed"));

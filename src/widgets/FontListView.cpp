@@ -6,6 +6,7 @@
 #include "widgets/ImageFactory.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScopedValueRollback>
 
@@ -102,6 +103,7 @@ void FontListView::applyViewSettings()
     setResizeMode(QListView::Adjust);
     setGridSize(QSize(90, 140));
     setViewMode(QListView::IconMode);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void FontListView::setUpChoosing()
@@ -114,6 +116,7 @@ void FontListView::setUpChoosing()
         if (const Glyph* glyph = item ? glyphAt(row(item)) : nullptr)
             emit glyphChosen(glyph->code);
     });
+    connect(this, &QListWidget::itemSelectionChanged, this, &FontListView::announceSelection);
 }
 
 void FontListView::populateList()
@@ -216,9 +219,13 @@ void FontListView::updateGlyph(const Glyph* glyph)
     thumbnails[glyph->code] = QIcon();
     drawn.reset(glyph->code);
     // The view takes the item's new room and repaints it when it next paints,
-    // drawing the thumbnail again only if the item is on screen.
+    // drawing the thumbnail again only if the item is on screen. The room
+    // the item took before is painted again too: a smaller thumbnail leaves
+    // the old one and the label under it there otherwise.
     const QModelIndex index = indexFromItem(item(row));
+    const QRect before = visualRect(index);
     dataChanged(index, index, {Qt::DecorationRole});
+    viewport()->update(before);
 }
 
 void FontListView::selectGlyph(const Glyph* glyph)
@@ -229,9 +236,13 @@ void FontListView::selectGlyph(const Glyph* glyph)
     if (row < 0)
         return;
     QListWidgetItem* target = item(row);
+    // The user's own choice: the list is already there, with the selection
+    // the user is making.
+    if (announcing && currentItem() == target)
+        return;
     const QScopedValueRollback<bool> guard(following, true);
     if (currentItem() != target || !target->isSelected())
-        setCurrentItem(target);
+        setCurrentItem(target, QItemSelectionModel::ClearAndSelect);
     // Scrolling lays all items out: a hidden list does it once it is shown.
     if (isVisible())
         scrollToItem(target);
@@ -248,8 +259,32 @@ void FontListView::announceChoice(QListWidgetItem* current)
 {
     if (following || !current)
         return;
+    const QScopedValueRollback<bool> guard(announcing, true);
     if (const Glyph* glyph = glyphAt(row(current)))
         emit glyphChosen(glyph->code);
+}
+
+void FontListView::announceSelection()
+{
+    QList<unsigned char> codes;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    codes.reserve(rows.size());
+    for (const QModelIndex& index : rows) {
+        if (const Glyph* glyph = glyphAt(index.row()))
+            codes << glyph->code;
+    }
+    std::sort(codes.begin(), codes.end());
+    emit glyphsSelected(codes);
+}
+
+void FontListView::setCurrentRow(int row)
+{
+    QListWidget::setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void FontListView::setCurrentItem(QListWidgetItem* item)
+{
+    QListWidget::setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
 }
 
 void FontListView::keyboardSearch(const QString& search)
@@ -260,7 +295,7 @@ void FontListView::keyboardSearch(const QString& search)
     const int row = rowOf(static_cast<unsigned char>(search.back().unicode()));
     if (row < 0)
         return;
-    setCurrentRow(row);
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     scrollToItem(item(row));
 }
 
@@ -276,13 +311,48 @@ void FontListView::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
+void FontListView::mousePressEvent(QMouseEvent* event)
+{
+    swallowRelease = false;
+    // Ctrl+click on a selected item other than the edited glyph's takes it
+    // out of the selection and leaves the edited glyph as it is; on the
+    // edited glyph's own item it does nothing, as that stays selected.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier &&
+        index.isValid() && selectionModel()->isSelected(index)) {
+        if (index != currentIndex())
+            selectionModel()->select(index, QItemSelectionModel::Deselect);
+        swallowRelease = true;
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void FontListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (swallowRelease) {
+        swallowRelease = false;
+        event->accept();
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
+}
+
 QItemSelectionModel::SelectionFlags FontListView::selectionCommand(const QModelIndex& index,
                                                                    const QEvent* event) const
 {
-    // The edited glyph stays selected: a click beside the items, Ctrl with a
-    // click or with Space never leaves the list without a selection.
-    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-    if (!index.isValid() || (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+    // The edited glyph stays selected: a click beside the items, Ctrl with
+    // Space never leave the list without a selection. Ctrl adds an item;
+    // taking one out is mousePressEvent's.
+    QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || (flags & QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;
+    if (flags & QItemSelectionModel::Toggle) {
+        if (selectionModel()->isSelected(index))
+            return QItemSelectionModel::NoUpdate;
+        flags &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Toggle);
+        flags |= QItemSelectionModel::Select;
+    }
     return flags;
 }
