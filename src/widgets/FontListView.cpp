@@ -1,6 +1,7 @@
 #include "widgets/FontListView.h"
 
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 #include "widgets/GlyphThumbnailDelegate.h"
 #include "widgets/ImageFactory.h"
@@ -81,9 +82,9 @@ QString FontListView::characterLabel(unsigned char code)
 QString FontListView::itemText(unsigned char code)
 {
     // Composed once per code: every font shares them.
-    static const std::array<QString, 256> texts = [] {
-        std::array<QString, 256> all;
-        for (int c = 0; c < 256; ++c) {
+    static const std::array<QString, FontLimits::CodeCount> texts = [] {
+        std::array<QString, FontLimits::CodeCount> all;
+        for (int c = 0; c < FontLimits::CodeCount; ++c) {
             const auto code = static_cast<unsigned char>(c);
             // No name holds ")": the code still follows the last one.
             all[size_t(c)] = hexKey(code) + QStringLiteral(" (") + characterLabel(code) +

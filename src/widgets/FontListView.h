@@ -5,6 +5,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "model/FontLimits.h"
+
 #include <array>
 #include <bitset>
 #include <vector>
@@ -86,8 +88,8 @@ private:
     boost::shared_ptr<Font> currentFont;
     // The code of each row; rows never move.
     std::vector<unsigned char> rowCodes;
-    mutable std::array<QIcon, 256> thumbnails;
-    mutable std::bitset<256> drawn;
+    mutable std::array<QIcon, FontLimits::CodeCount> thumbnails;
+    mutable std::bitset<FontLimits::CodeCount> drawn;
     // Set while the list follows the edited glyph rather than the user.
     bool following = false;
     // Set while the list announces the user's choice: the list is where the
