@@ -57,6 +57,9 @@ private slots:
     void cleanStateFollowsUndo();
     void replacementKeepsTheCode();
     void changedSinceChosen();
+    void pixelsAreAnnouncedByTheirCells();
+    void stepsOverSeveralGlyphsMerge();
+    void selectionKeepsTheEditedGlyph();
 };
 
 void TestFontDocument::startsCleanWhateverTheFlag()
@@ -270,6 +273,88 @@ void TestFontDocument::changedSinceChosen()
     QVERIFY(!document.isCurrentGlyphChanged()); // back as it was chosen
     QCOMPARE(picture(*document.pristineGlyph()), picture(*glyph));
     QCOMPARE(spy.count(), 2);
+}
+
+void TestFontDocument::pixelsAreAnnouncedByTheirCells()
+{
+    auto font = makeFont();
+    FontDocument document(font);
+    Glyph* glyph = font->getGlyph(0);
+    QSignalSpy changed(&document, &FontDocument::glyphChanged);
+    const auto cells = [&changed](int i) { return changed.at(i).at(1).value<QRegion>(); };
+
+    document.push(new SetBitCommand(&document, {QPoint(1, 1), QPoint(3, 4)}, glyph, 1));
+    document.push(new SetBaselineCommand(&document, glyph, 2));
+    document.undoStack()->undo();
+    document.undoStack()->undo();
+    QCOMPARE(changed.count(), 4);
+    // Pixels alone: just their cells, done and undone.
+    QCOMPARE(cells(0), QRegion(QRect(1, 1, 1, 1)) + QRect(3, 4, 1, 1));
+    QCOMPARE(cells(3), cells(0));
+    // Anything else: the whole glyph may have changed.
+    QVERIFY(cells(1).isEmpty());
+    QVERIFY(cells(2).isEmpty());
+}
+
+void TestFontDocument::stepsOverSeveralGlyphsMerge()
+{
+    auto font = makeFont();
+    FontDocument document(font);
+    Glyph* a = font->getGlyph(65);
+    Glyph* b = font->getGlyph(66);
+    Glyph* c = font->getGlyph(67);
+    document.setCurrentGlyph(b);
+    document.setSelectedGlyphs({a, c});
+    QCOMPARE(document.selectedGlyphs(), (std::vector<Glyph*> {a, b, c}));
+    const QString l = picture(*a);
+
+    // Arrow clicks of one box on the same glyphs: one step, every pixel back.
+    QCOMPARE(document.setSelectedWidth(3), 3);
+    QCOMPARE(document.setSelectedWidth(1), 3);
+    QCOMPARE(document.setSelectedWidth(5), 3);
+    QCOMPARE(document.undoStack()->count(), 1);
+    QCOMPARE(document.undoStack()->undoText(), QStringLiteral("Resize"));
+    QVERIFY(picture(*a) != l);
+    document.undoStack()->undo();
+    QCOMPARE(picture(*a), l);
+    QCOMPARE(b->size, QSize(5, 7));
+
+    // Another kind of step, or other glyphs, start a step of their own.
+    document.undoStack()->redo();
+    QCOMPARE(document.setSelectedBaseline(2), 3);
+    QCOMPARE(document.setSelectedBaseline(3), 3);
+    document.setSelectedGlyphs({a}); // and b, the edited glyph
+    QCOMPARE(document.setSelectedBaseline(4), 2);
+    // Shifts do not merge; the blank b does not change.
+    QCOMPARE(document.shiftSelectedGlyphs(ShiftDown), 1);
+    QCOMPARE(document.shiftSelectedGlyphs(ShiftDown), 1);
+    QCOMPARE(document.undoStack()->count(), 5);
+    // A value a glyph cannot take leaves it alone; none that can: no step.
+    QCOMPARE(document.setSelectedBaseline(9), 0);
+    QCOMPARE(document.undoStack()->count(), 5);
+}
+
+void TestFontDocument::selectionKeepsTheEditedGlyph()
+{
+    auto font = makeFont();
+    FontDocument document(font);
+    Glyph* a = font->getGlyph(65);
+    Glyph* b = font->getGlyph(66);
+    QSignalSpy selection(&document, &FontDocument::selectionChanged);
+    QCOMPARE(document.selectedGlyphs(), std::vector<Glyph*> {font->getGlyph(0)});
+
+    document.setCurrentGlyph(a);
+    QCOMPARE(document.selectedGlyphs(), std::vector<Glyph*> {a});
+    // Glyphs of other fonts are left out; the edited glyph is always in.
+    Glyph stranger(66, QSize(5, 7));
+    document.setSelectedGlyphs({b, &stranger, nullptr});
+    QCOMPARE(document.selectedGlyphs(), (std::vector<Glyph*> {a, b}));
+    // Choosing a selected glyph keeps the selection; another starts anew.
+    document.setCurrentGlyph(b);
+    QCOMPARE(document.selectedGlyphs(), (std::vector<Glyph*> {a, b}));
+    document.setCurrentGlyph(font->getGlyph(9));
+    QCOMPARE(document.selectedGlyphs(), std::vector<Glyph*> {font->getGlyph(9)});
+    QCOMPARE(selection.count(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestFontDocument)
