@@ -340,6 +340,23 @@ void FontListView::mouseReleaseEvent(QMouseEvent* event)
     QListWidget::mouseReleaseEvent(event);
 }
 
+void FontListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    // Shift with a click or an arrow key, or a drag, selects a run of codes
+    // as text is selected: from the item where it started (the rectangle's
+    // first corner) to the one under the pointer, not the block of the grid
+    // between them (the digits, or A to Z).
+    const QModelIndex anchor = indexAt(rect.topLeft());
+    const QModelIndex end = indexAt(rect.bottomRight());
+    if (!anchor.isValid() || !end.isValid()) {
+        QListWidget::setSelection(rect, command);
+        return;
+    }
+    selectionModel()->select(QItemSelection(model()->index(std::min(anchor.row(), end.row()), 0),
+                                            model()->index(std::max(anchor.row(), end.row()), 0)),
+                             command);
+}
+
 QItemSelectionModel::SelectionFlags FontListView::selectionCommand(const QModelIndex& index,
                                                                    const QEvent* event) const
 {
