@@ -248,6 +248,17 @@ void TestFontTrim::columnsKeepSetText()
 
     QCOMPARE(document.trimColumnsToInk(), 5);
     QCOMPARE(setText(*font, text, spacing), before);
+    // Rows and baselines stay; each glyph's ink keeps its shape.
+    for (const auto& [code, original] : glyphs) {
+        const Glyph& trimmed = *font->getGlyph(code);
+        QCOMPARE(trimmed.size.height(), original.size.height());
+        QCOMPARE(trimmed.baseline, original.baseline);
+        const QRect ink = GlyphTransform::inkBox(original);
+        Pixels moved;
+        for (const auto& [x, y] : fromBaseline(original))
+            moved.insert({x - (ink.isNull() ? 0 : ink.left()), y});
+        QCOMPARE(fromBaseline(trimmed), moved);
+    }
     QCOMPARE(document.undoStack()->count(), 1);
     // Each glyph is as wide as its ink, its advance kept.
     QCOMPARE(font->getGlyph(65)->size, QSize(4, 10));
