@@ -155,8 +155,9 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
     FontDocument* doc = currentDocument;
     connect(doc, &FontDocument::glyphChanged, ui->listView, &FontListView::updateGlyph);
     connect(doc, &FontDocument::glyphChanged, ui->previewControl, &FontPreviewControl::updateImage);
-    connect(doc, &FontDocument::glyphChanged, this, [this](Glyph* glyph) {
-        if (glyph == currentDocument->currentGlyph())
+    // A change of pixels alone leaves the values of the boxes as they are.
+    connect(doc, &FontDocument::glyphChanged, this, [this](Glyph* glyph, const QRegion& cells) {
+        if (glyph == currentDocument->currentGlyph() && cells.isEmpty())
             showGlyphMetrics();
     });
     connect(doc, &FontDocument::currentGlyphChanged, this, [this](Glyph* glyph) {
