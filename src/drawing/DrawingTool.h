@@ -31,6 +31,7 @@ public:
                          Qt::MouseButtons buttons) = 0;
     // The gesture stops before its end: another glyph is shown, an undo
     // changed the glyph under it, another tool is chosen. A preview goes.
+    // It pushes nothing: it may be called while the history is undoing.
     virtual void cancel(DrawingContext& context) = 0;
     // A key while the canvas has the focus (arrows, Delete, Escape); true
     // when the tool used it.
