@@ -2,6 +2,7 @@
 // exactly 256 sound glyphs no larger than a native file holds.
 #include "io/BdfFontLoader.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QBuffer>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int GlyphCount = 256;
+constexpr int GlyphCount = FontLimits::CodeCount;
 
 void check(bool condition)
 {

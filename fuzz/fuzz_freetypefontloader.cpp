@@ -9,6 +9,7 @@
 #include "io/FreetypeFontLoader.h"
 #include "io/OutlineImportOptions.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int GlyphCount = 256;
+constexpr int GlyphCount = FontLimits::CodeCount;
 constexpr int EditorPixelHeight = 16;
 
 void check(bool condition)

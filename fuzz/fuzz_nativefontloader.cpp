@@ -8,6 +8,7 @@
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QBuffer>
@@ -18,8 +19,8 @@
 
 namespace {
 
-constexpr int GlyphCount = 256;
-constexpr int ByteLimit = 255;
+constexpr int GlyphCount = FontLimits::CodeCount;
+constexpr int ByteLimit = FontLimits::LargestGlyph;
 
 void check(bool condition)
 {

@@ -1,6 +1,6 @@
+#include "document/SetBitCommand.h"
+#include "document/ShiftGlyphCommand.h"
 #include "model/Glyph.h"
-#include "widgets/SetBitCommand.h"
-#include "widgets/ShiftGlyphCommand.h"
 
 #include <QUndoStack>
 #include <QtTest>
@@ -128,7 +128,7 @@ void TestCommands::shift()
     const Snapshot original = snapshot(*glyph);
 
     QUndoStack stack;
-    auto* command = new ShiftGlyphCommand(glyph.get(), ShiftDirection(direction));
+    auto* command = new ShiftGlyphCommand(nullptr, glyph.get(), ShiftDirection(direction));
     QCOMPARE(rowsOf(*glyph), before); // constructing changes nothing
     stack.push(command);
 
@@ -161,19 +161,19 @@ void TestCommands::undoRedoAlternate()
 
     QUndoCommand* pushed = nullptr;
     if (command == "down")
-        pushed = new ShiftGlyphCommand(glyph.get(), ShiftDown);
+        pushed = new ShiftGlyphCommand(nullptr, glyph.get(), ShiftDown);
     else if (command == "up")
-        pushed = new ShiftGlyphCommand(glyph.get(), ShiftUp);
+        pushed = new ShiftGlyphCommand(nullptr, glyph.get(), ShiftUp);
     else if (command == "left")
-        pushed = new ShiftGlyphCommand(glyph.get(), ShiftLeft);
+        pushed = new ShiftGlyphCommand(nullptr, glyph.get(), ShiftLeft);
     else if (command == "right")
-        pushed = new ShiftGlyphCommand(glyph.get(), ShiftRight);
+        pushed = new ShiftGlyphCommand(nullptr, glyph.get(), ShiftRight);
     else if (command == "set")
-        pushed = new SetBitCommand(QPoint(2, 0), glyph.get(), 1);
+        pushed = new SetBitCommand(nullptr, QPoint(2, 0), glyph.get(), 1);
     else if (command == "set again")
-        pushed = new SetBitCommand(QPoint(1, 1), glyph.get(), 1);
+        pushed = new SetBitCommand(nullptr, QPoint(1, 1), glyph.get(), 1);
     else
-        pushed = new SetBitCommand(QPoint(1, 1), glyph.get(), 0);
+        pushed = new SetBitCommand(nullptr, QPoint(1, 1), glyph.get(), 0);
 
     QUndoStack stack;
     stack.push(pushed);
@@ -199,7 +199,7 @@ void TestCommands::shiftUndoRestoresLaterResize()
     const Snapshot original = snapshot(*glyph);
 
     QUndoStack stack;
-    stack.push(new ShiftGlyphCommand(glyph.get(), ShiftRight));
+    stack.push(new ShiftGlyphCommand(nullptr, glyph.get(), ShiftRight));
     glyph->setSize(QSize(2, 2)); // lowers the baseline to 2
     glyph->setBit(0, 0);
     QCOMPARE(glyph->baseline, quint32(2));
@@ -215,8 +215,8 @@ void TestCommands::setBitSkipsPixelOutsideShrunkGlyph()
 {
     Glyph glyph(65, QSize(8, 8));
     QUndoStack stack;
-    stack.push(new SetBitCommand(QPoint(7, 7), &glyph, 1));
-    stack.push(new SetBitCommand(QPoint(1, 1), &glyph, 1));
+    stack.push(new SetBitCommand(nullptr, QPoint(7, 7), &glyph, 1));
+    stack.push(new SetBitCommand(nullptr, QPoint(1, 1), &glyph, 1));
     glyph.setSize(QSize(4, 4));
 
     // The pixel (7, 7) is gone; undo and redo leave the rest alone.
@@ -233,7 +233,7 @@ void TestCommands::setBitSkipsPixelOutsideShrunkGlyph()
 
     // A command made for a pixel outside the glyph does nothing either way.
     Glyph narrow(66, QSize(1, 1));
-    stack.push(new SetBitCommand(QPoint(3, -1), &narrow, 1));
+    stack.push(new SetBitCommand(nullptr, QPoint(3, -1), &narrow, 1));
     stack.undo();
     QCOMPARE(rowsOf(narrow), QStringList {"."});
 }
@@ -243,7 +243,7 @@ void TestCommands::unknownDirectionMovesNothing()
     auto glyph = glyphFromRows({"#.", ".#"});
     const Snapshot original = snapshot(*glyph);
     QUndoStack stack;
-    stack.push(new ShiftGlyphCommand(glyph.get(), ShiftDirection(7)));
+    stack.push(new ShiftGlyphCommand(nullptr, glyph.get(), ShiftDirection(7)));
     QVERIFY(snapshot(*glyph) == original);
 
     glyph->setBit(1, 0);

@@ -5,10 +5,10 @@
 #include "document/ReplaceGlyphCommand.h"
 #include "document/ResizeGlyphCommand.h"
 #include "document/SetBaselineCommand.h"
+#include "document/SetBitCommand.h"
+#include "document/ShiftGlyphCommand.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
-#include "widgets/SetBitCommand.h"
-#include "widgets/ShiftGlyphCommand.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -57,6 +57,9 @@ private slots:
     void cleanStateFollowsUndo();
     void replacementKeepsTheCode();
     void changedSinceChosen();
+    void pixelsAreAnnouncedByTheirCells();
+    void stepsOverSeveralGlyphsMerge();
+    void selectionKeepsTheEditedGlyph();
 };
 
 void TestFontDocument::startsCleanWhateverTheFlag()
@@ -78,10 +81,10 @@ void TestFontDocument::everyChangeIsAnnounced()
     Glyph* glyph = font->getGlyph(0);
     QSignalSpy changed(&document, &FontDocument::glyphChanged);
 
-    document.push(new SetBitCommand(QPoint(1, 1), glyph, 1));
-    document.push(new ResizeGlyphCommand(glyph, ResizeGlyphCommand::Width, 3));
-    document.push(new SetBaselineCommand(glyph, 2));
-    document.push(new ShiftGlyphCommand(glyph, ShiftDown));
+    document.push(new SetBitCommand(&document, QPoint(1, 1), glyph, 1));
+    document.push(new ResizeGlyphCommand(&document, glyph, ResizeGlyphCommand::Width, 3));
+    document.push(new SetBaselineCommand(&document, glyph, 2));
+    document.push(new ShiftGlyphCommand(&document, glyph, ShiftDown));
     QCOMPARE(codes(changed), (QList<int> {0, 0, 0, 0}));
     QCOMPARE(document.undoStack()->count(), 4);
 
@@ -101,9 +104,9 @@ void TestFontDocument::undoGoesToTheGlyphItChanged()
     Glyph* a = font->getGlyph(65);
     Glyph* b = font->getGlyph(66);
     document.setCurrentGlyph(a);
-    document.push(new SetBitCommand(QPoint(3, 3), a, 1));
+    document.push(new SetBitCommand(&document, QPoint(3, 3), a, 1));
     document.setCurrentGlyph(b);
-    document.push(new SetBitCommand(QPoint(3, 3), b, 1));
+    document.push(new SetBitCommand(&document, QPoint(3, 3), b, 1));
 
     QSignalSpy current(&document, &FontDocument::currentGlyphChanged);
     QSignalSpy changed(&document, &FontDocument::glyphChanged);
@@ -148,8 +151,8 @@ void TestFontDocument::shrinkAndGrowBackIsOneStepThatRestoresEveryPixel()
     const Glyph original(*glyph);
 
     for (int value : steps)
-        document.push(
-            new ResizeGlyphCommand(glyph, ResizeGlyphCommand::Dimension(dimension), value));
+        document.push(new ResizeGlyphCommand(&document, glyph,
+                                             ResizeGlyphCommand::Dimension(dimension), value));
     const Glyph resized(*glyph);
     QVERIFY(picture(resized) != picture(original));
     QCOMPARE(document.undoStack()->count(), 1);
@@ -170,12 +173,12 @@ void TestFontDocument::stepsOfDifferentKindsOrGlyphsDoNotMerge()
     FontDocument document(font);
     Glyph* a = font->getGlyph(65);
     Glyph* b = font->getGlyph(66);
-    document.push(new ResizeGlyphCommand(a, ResizeGlyphCommand::Width, 3));
-    document.push(new ResizeGlyphCommand(a, ResizeGlyphCommand::Height, 3));
-    document.push(new ResizeGlyphCommand(b, ResizeGlyphCommand::Height, 3));
-    document.push(new SetBaselineCommand(b, 1));
-    document.push(new SetBaselineCommand(b, 2));
-    document.push(new SetBaselineCommand(a, 0));
+    document.push(new ResizeGlyphCommand(&document, a, ResizeGlyphCommand::Width, 3));
+    document.push(new ResizeGlyphCommand(&document, a, ResizeGlyphCommand::Height, 3));
+    document.push(new ResizeGlyphCommand(&document, b, ResizeGlyphCommand::Height, 3));
+    document.push(new SetBaselineCommand(&document, b, 1));
+    document.push(new SetBaselineCommand(&document, b, 2));
+    document.push(new SetBaselineCommand(&document, a, 0));
     QCOMPARE(document.undoStack()->count(), 5);
     QCOMPARE(b->baseline, 2u);
     document.undoStack()->undo();
@@ -194,13 +197,13 @@ void TestFontDocument::strokeIsOneStep()
 
     const int stroke = document.beginStroke();
     for (int x = 0; x < 5; ++x)
-        document.push(new SetBitCommand(QPoint(x, 2), glyph, 1, stroke));
+        document.push(new SetBitCommand(&document, QPoint(x, 2), glyph, 1, stroke));
     document.endStroke();
     // The next stroke, even with the same kind of pixels, is a step of its own.
     const int next = document.beginStroke();
     QVERIFY(next != stroke);
-    document.push(new SetBitCommand(QPoint(0, 4), glyph, 1, next));
-    document.push(new SetBitCommand(QPoint(0, 2), glyph, 0, next));
+    document.push(new SetBitCommand(&document, QPoint(0, 4), glyph, 1, next));
+    document.push(new SetBitCommand(&document, QPoint(0, 2), glyph, 0, next));
     document.endStroke();
 
     QCOMPARE(document.undoStack()->count(), 2);
@@ -221,7 +224,7 @@ void TestFontDocument::cleanStateFollowsUndo()
     QSignalSpy modified(&document, &FontDocument::modificationChanged);
     Glyph* glyph = font->getGlyph(0);
 
-    document.push(new SetBitCommand(QPoint(0, 0), glyph, 1));
+    document.push(new SetBitCommand(&document, QPoint(0, 0), glyph, 1));
     QVERIFY(document.isModified());
     QVERIFY(font->changed);
     document.undoStack()->undo();
@@ -245,7 +248,8 @@ void TestFontDocument::replacementKeepsTheCode()
     FontDocument document(font);
     Glyph* target = font->getGlyph(66);
     const Glyph before(*target);
-    document.push(new ReplaceGlyphCommand(target, *font->getGlyph(65), QStringLiteral("Paste")));
+    document.push(
+        new ReplaceGlyphCommand(&document, target, *font->getGlyph(65), QStringLiteral("Paste")));
     QCOMPARE(int(target->code), 66);
     QCOMPARE(picture(*target), picture(*font->getGlyph(65)));
     QCOMPARE(font->getGlyph(66), target);
@@ -263,12 +267,94 @@ void TestFontDocument::changedSinceChosen()
     QSignalSpy spy(&document, &FontDocument::currentGlyphChangedSinceChosen);
 
     QVERIFY(!document.isCurrentGlyphChanged());
-    document.push(new SetBitCommand(QPoint(4, 0), glyph, 1));
+    document.push(new SetBitCommand(&document, QPoint(4, 0), glyph, 1));
     QVERIFY(document.isCurrentGlyphChanged());
-    document.push(new SetBitCommand(QPoint(4, 0), glyph, 0));
+    document.push(new SetBitCommand(&document, QPoint(4, 0), glyph, 0));
     QVERIFY(!document.isCurrentGlyphChanged()); // back as it was chosen
     QCOMPARE(picture(*document.pristineGlyph()), picture(*glyph));
     QCOMPARE(spy.count(), 2);
+}
+
+void TestFontDocument::pixelsAreAnnouncedByTheirCells()
+{
+    auto font = makeFont();
+    FontDocument document(font);
+    Glyph* glyph = font->getGlyph(0);
+    QSignalSpy changed(&document, &FontDocument::glyphChanged);
+    const auto cells = [&changed](int i) { return changed.at(i).at(1).value<QRegion>(); };
+
+    document.push(new SetBitCommand(&document, {QPoint(1, 1), QPoint(3, 4)}, glyph, 1));
+    document.push(new SetBaselineCommand(&document, glyph, 2));
+    document.undoStack()->undo();
+    document.undoStack()->undo();
+    QCOMPARE(changed.count(), 4);
+    // Pixels alone: just their cells, done and undone.
+    QCOMPARE(cells(0), QRegion(QRect(1, 1, 1, 1)) + QRect(3, 4, 1, 1));
+    QCOMPARE(cells(3), cells(0));
+    // Anything else: the whole glyph may have changed.
+    QVERIFY(cells(1).isEmpty());
+    QVERIFY(cells(2).isEmpty());
+}
+
+void TestFontDocument::stepsOverSeveralGlyphsMerge()
+{
+    auto font = makeFont();
+    FontDocument document(font);
+    Glyph* a = font->getGlyph(65);
+    Glyph* b = font->getGlyph(66);
+    Glyph* c = font->getGlyph(67);
+    document.setCurrentGlyph(b);
+    document.setSelectedGlyphs({a, c});
+    QCOMPARE(document.selectedGlyphs(), (std::vector<Glyph*> {a, b, c}));
+    const QString l = picture(*a);
+
+    // Arrow clicks of one box on the same glyphs: one step, every pixel back.
+    QCOMPARE(document.setSelectedWidth(3), 3);
+    QCOMPARE(document.setSelectedWidth(1), 3);
+    QCOMPARE(document.setSelectedWidth(5), 3);
+    QCOMPARE(document.undoStack()->count(), 1);
+    QCOMPARE(document.undoStack()->undoText(), QStringLiteral("Resize"));
+    QVERIFY(picture(*a) != l);
+    document.undoStack()->undo();
+    QCOMPARE(picture(*a), l);
+    QCOMPARE(b->size, QSize(5, 7));
+
+    // Another kind of step, or other glyphs, start a step of their own.
+    document.undoStack()->redo();
+    QCOMPARE(document.setSelectedBaseline(2), 3);
+    QCOMPARE(document.setSelectedBaseline(3), 3);
+    document.setSelectedGlyphs({a}); // and b, the edited glyph
+    QCOMPARE(document.setSelectedBaseline(4), 2);
+    // Shifts do not merge; the blank b does not change.
+    QCOMPARE(document.shiftSelectedGlyphs(ShiftDown), 1);
+    QCOMPARE(document.shiftSelectedGlyphs(ShiftDown), 1);
+    QCOMPARE(document.undoStack()->count(), 5);
+    // A value a glyph cannot take leaves it alone; none that can: no step.
+    QCOMPARE(document.setSelectedBaseline(9), 0);
+    QCOMPARE(document.undoStack()->count(), 5);
+}
+
+void TestFontDocument::selectionKeepsTheEditedGlyph()
+{
+    auto font = makeFont();
+    FontDocument document(font);
+    Glyph* a = font->getGlyph(65);
+    Glyph* b = font->getGlyph(66);
+    QSignalSpy selection(&document, &FontDocument::selectionChanged);
+    QCOMPARE(document.selectedGlyphs(), std::vector<Glyph*> {font->getGlyph(0)});
+
+    document.setCurrentGlyph(a);
+    QCOMPARE(document.selectedGlyphs(), std::vector<Glyph*> {a});
+    // Glyphs of other fonts are left out; the edited glyph is always in.
+    Glyph stranger(66, QSize(5, 7));
+    document.setSelectedGlyphs({b, &stranger, nullptr});
+    QCOMPARE(document.selectedGlyphs(), (std::vector<Glyph*> {a, b}));
+    // Choosing a selected glyph keeps the selection; another starts anew.
+    document.setCurrentGlyph(b);
+    QCOMPARE(document.selectedGlyphs(), (std::vector<Glyph*> {a, b}));
+    document.setCurrentGlyph(font->getGlyph(9));
+    QCOMPARE(document.selectedGlyphs(), std::vector<Glyph*> {font->getGlyph(9)});
+    QCOMPARE(selection.count(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestFontDocument)

@@ -1,4 +1,8 @@
 #include "GlyphPicture.h"
+#include "document/SetBitCommand.h"
+#include "drawing/DrawingContext.h"
+#include "drawing/DrawingTool.h"
+#include "drawing/ToolPreview.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "widgets/FontEditControl.h"
@@ -284,6 +288,79 @@ struct SignalLog
     }
 };
 
+// A tool that writes down what the canvas hands it; on release it inks the
+// cells the pointer went through, as one command, when asked to.
+struct RecordingTool : DrawingTool
+{
+    QStringList events;
+    bool active = false;
+    bool inkOnRelease = false;
+    std::vector<QPoint> path;
+
+    QString name() const override { return QStringLiteral("Recorder"); }
+    void press(DrawingContext&, const QPoint& cell, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers) override
+    {
+        active = true;
+        path = {cell};
+        events << QStringLiteral("press %1,%2 button %3 buttons %4")
+                      .arg(cell.x())
+                      .arg(cell.y())
+                      .arg(int(button))
+                      .arg(int(buttons));
+    }
+    void move(DrawingContext&, const QPoint& cell, Qt::MouseButtons buttons) override
+    {
+        path.push_back(cell);
+        events << QStringLiteral("move %1,%2 buttons %3")
+                      .arg(cell.x())
+                      .arg(cell.y())
+                      .arg(int(buttons));
+    }
+    void release(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
+                 Qt::MouseButtons buttons) override
+    {
+        active = false;
+        events << QStringLiteral("release %1,%2 button %3 buttons %4")
+                      .arg(cell.x())
+                      .arg(cell.y())
+                      .arg(int(button))
+                      .arg(int(buttons));
+        if (inkOnRelease)
+            context.document()->push(
+                new SetBitCommand(context.document(), path, context.glyph(), 1));
+    }
+    void cancel(DrawingContext& context) override
+    {
+        active = false;
+        context.clearPreview();
+        events << QStringLiteral("cancel");
+    }
+    bool isActive() const override { return active; }
+};
+
+// A tool that shows a preview while its button is held: ink at (1, 1), a
+// blank at (3, 3) and a selection around (5, 5) to (6, 6); nothing pushed.
+struct PreviewTool : RecordingTool
+{
+    void press(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override
+    {
+        RecordingTool::press(context, cell, button, buttons, modifiers);
+        ToolPreview preview;
+        preview.setCell(QPoint(1, 1), true);
+        preview.setCell(QPoint(3, 3), false);
+        preview.setMarquee(QRect(5, 5, 2, 2));
+        context.setPreview(preview);
+    }
+    void release(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
+                 Qt::MouseButtons buttons) override
+    {
+        RecordingTool::release(context, cell, button, buttons);
+        context.clearPreview();
+    }
+};
+
 } // namespace
 
 class TestFontEditControl : public QObject
@@ -341,6 +418,14 @@ private slots:
     void fitToViewUsesLargestGlyph();
     void fitToViewWaitsForTheWindow();
     void fitFollowsTheWindowUntilZoomedByHand();
+
+    // Drawing tools.
+    void toolGetsThePointerInCells_data();
+    void toolGetsThePointerInCells();
+    void toolPushesOneStepOnRelease();
+    void toolPreviewIsShownAndTakenAway();
+    void gestureEndsWhenTheGlyphGoes_data();
+    void gestureEndsWhenTheGlyphGoes();
 };
 
 void TestFontEditControl::cellMapping_data()
@@ -528,8 +613,9 @@ void TestFontEditControl::press()
 
     QCOMPARE(glyph->isBitSet(2, 3), setAfter);
     QCOMPARE(font->changed, pushed);
+    // The change is shown as it is made, then the step it made can be undone.
     const QStringList expected =
-        pushed ? QStringList {"undo true", "image 0"} : QStringList {"image 0"};
+        pushed ? QStringList {"image 0", "undo true"} : QStringList {"image 0"};
     QCOMPARE(log.entries, expected);
     QCOMPARE(renderedPixel(&control, cellCentre(cell).toPoint()),
              setAfter ? Black : QRgb(0xFFFFFFFF));
@@ -646,7 +732,7 @@ void TestFontEditControl::fieldWidthLimit()
     QVERIFY(!font->changed);
 
     control.setFieldWidth(50);
-    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "undo true"}));
     QCOMPARE(glyph->size, QSize(50, 8));
     QVERIFY(font->changed);
     QCOMPARE(control.size(), QSize(501, 81));
@@ -656,7 +742,7 @@ void TestFontEditControl::fieldWidthLimit()
     control.setFieldHeight(51);
     QVERIFY(log.entries.isEmpty());
     control.setFieldHeight(50);
-    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "undo true"}));
     QCOMPARE(control.size(), QSize(501, 501));
 
     // A glyph larger than the limit (from a file) may shrink, never grow.
@@ -689,7 +775,7 @@ void TestFontEditControl::refusedBaselineAnsweredWithOldValue()
     log.entries.clear();
     control.setBaseline(2);
     QCOMPARE(glyph->baseline, quint32(2));
-    QCOMPARE(log.entries, (QStringList {"undo true", "image 0"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "undo true"}));
     QVERIFY(font->changed);
     // The yellow baseline runs along the top of row 2.
     QCOMPARE(QColor(renderedPixel(&control, QPoint(30, 20))), QColor(Qt::yellow));
@@ -705,7 +791,7 @@ void TestFontEditControl::lowerHeightAnnouncesLowerBaseline()
 
     control.setFieldHeight(5);
     QCOMPARE(glyph->baseline, quint32(5));
-    QCOMPARE(log.entries, (QStringList {"undo true", "image 0", "baseline 5"}));
+    QCOMPARE(log.entries, (QStringList {"image 0", "baseline 5", "undo true"}));
     QCOMPARE(control.size(), QSize(81, 51));
 
     log.entries.clear();
@@ -1231,7 +1317,8 @@ void TestFontEditControl::fastDragPaintsEveryCell()
     }
     // Shown once for the press, once for the move.
     QCOMPARE(log.entries.filter(QStringLiteral("image")), (QStringList {"image 0", "image 0"}));
-    QCOMPARE(log.entries.first(), QStringLiteral("undo true"));
+    // The press made the step: shown, then undoable.
+    QCOMPARE(log.entries.mid(0, 2), (QStringList {"image 0", "undo true"}));
 
     // The whole line is one step.
     QCOMPARE(control.document()->undoStack()->count(), 1);
@@ -1513,6 +1600,154 @@ void TestFontEditControl::fitFollowsTheWindowUntilZoomedByHand()
     rig.area.resize(300, 300);
     QCoreApplication::processEvents();
     QCOMPARE(rig.canvas->zoom(), 7.5f);
+}
+
+void TestFontEditControl::toolGetsThePointerInCells_data()
+{
+    QTest::addColumn<float>("zoom");
+    for (float zoom : {0.5f, 1.0f, 4.0f, 8.0f})
+        QTest::addRow("zoom %g", double(zoom)) << zoom;
+}
+
+void TestFontEditControl::toolGetsThePointerInCells()
+{
+    QFETCH(float, zoom);
+    const auto font = makeFont(2);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    zoomTo(&control, zoom);
+    RecordingTool tool;
+    control.setTool(&tool);
+    QCOMPARE(control.tool(), &tool);
+
+    const Qt::MouseButtons left = Qt::LeftButton;
+    sendMouse(&control, QEvent::MouseButtonPress, cellCentre(QPoint(2, 3), zoom), Qt::LeftButton,
+              left);
+    dragTo(&control, cellCentre(QPoint(7, 0), zoom), left);
+    // Beyond the glyph on either side: cells the glyph does not have.
+    dragTo(&control, cellCentre(QPoint(11, 9), zoom), left);
+    dragTo(&control, QPointF(-25 * zoom, 15 * zoom), left);
+    sendMouse(&control, QEvent::MouseButtonRelease, cellCentre(QPoint(4, 4), zoom), Qt::LeftButton,
+              Qt::NoButton);
+    // A move without a button is the cursor's, not the tool's.
+    dragTo(&control, cellCentre(QPoint(1, 1), zoom), Qt::NoButton);
+
+    QCOMPARE(
+        tool.events,
+        (QStringList {"press 2,3 button 1 buttons 1", "move 7,0 buttons 1", "move 11,9 buttons 1",
+                      "move -2,1 buttons 1", "release 4,4 button 1 buttons 0"}));
+    // The tool changed nothing, so nothing is to be undone.
+    QCOMPARE(control.document()->undoStack()->count(), 0);
+
+    // Null gives the pencil back.
+    control.setTool(nullptr);
+    QVERIFY(control.tool() != &tool);
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier,
+                      cellCentre(QPoint(6, 6), zoom).toPoint());
+    QVERIFY(font->getGlyph(0)->isBitSet(6, 6));
+}
+
+void TestFontEditControl::toolPushesOneStepOnRelease()
+{
+    const auto font = makeFont(2);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    RecordingTool tool;
+    tool.inkOnRelease = true;
+    control.setTool(&tool);
+    SignalLog log(&control);
+
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, cellCentre(QPoint(1, 1)).toPoint());
+    dragTo(&control, cellCentre(QPoint(2, 1)), Qt::LeftButton);
+    dragTo(&control, cellCentre(QPoint(3, 2)), Qt::LeftButton);
+    // Nothing is drawn before the release.
+    QCOMPARE(picture(*font->getGlyph(0)).count(QLatin1Char('#')), 0);
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier,
+                        cellCentre(QPoint(3, 2)).toPoint());
+
+    const Glyph* glyph = font->getGlyph(0);
+    QVERIFY(glyph->isBitSet(1, 1) && glyph->isBitSet(2, 1) && glyph->isBitSet(3, 2));
+    QCOMPARE(control.document()->undoStack()->count(), 1);
+    // The press in the glyph shows it, the step shows the change.
+    QCOMPARE(log.entries, (QStringList {"image 0", "image 0", "undo true"}));
+    QCOMPARE(renderedPixel(&control, cellCentre(QPoint(3, 2)).toPoint()), Black);
+    control.undo();
+    QCOMPARE(picture(*glyph).count(QLatin1Char('#')), 0);
+    QVERIFY(renderedPixel(&control, cellCentre(QPoint(3, 2)).toPoint()) != Black);
+}
+
+void TestFontEditControl::toolPreviewIsShownAndTakenAway()
+{
+    const auto font = makeFont(1);
+    Glyph* glyph = font->getGlyph(0);
+    glyph->setBit(3, 3);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    zoomTo(&control, 4.0f); // cells of 40
+    PreviewTool tool;
+    control.setTool(&tool);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QCoreApplication::processEvents();
+    PaintLog paints(&control);
+    const auto at = [](int x, int y) { return QPoint(x * 40 + 20, y * 40 + 20); };
+
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, at(7, 7));
+    QImage shown = onScreen(&control);
+    // Only the cells the preview covers are painted again.
+    QCOMPARE(paints.regions, QList<QRegion> {QRegion(QRect(40, 40, 6 * 40 + 1, 6 * 40 + 1))});
+    QCOMPARE(shown.pixel(at(1, 1)), Black);
+    QVERIFY(shown.pixel(at(3, 3)) != Black); // blank over the glyph's ink
+    QCOMPARE(shown.pixel(5 * 40, 5 * 40 + 20), QRgb(0xFF0080FF)); // the selection's outline
+    QCOMPARE(shown.pixel(7 * 40, 6 * 40 + 20), QRgb(0xFF0080FF));
+    QVERIFY(shown.pixel(at(5, 5)) != QRgb(0xFF0080FF)); // inside stays as it was
+    // The glyph itself is untouched.
+    QVERIFY(!glyph->isBitSet(1, 1) && glyph->isBitSet(3, 3));
+
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, at(7, 7));
+    shown = onScreen(&control);
+    QVERIFY(control.toolPreview().isEmpty());
+    QVERIFY(shown.pixel(at(1, 1)) != Black);
+    QCOMPARE(shown.pixel(at(3, 3)), Black);
+    QCOMPARE(shown.pixel(5 * 40, 5 * 40 + 20), QRgb(0xFFFFFFFF)); // a grid line again
+    QCOMPARE(control.document()->undoStack()->count(), 0);
+}
+
+void TestFontEditControl::gestureEndsWhenTheGlyphGoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("another glyph chosen") << QStringLiteral("choose");
+    QTest::newRow("an undo under the gesture") << QStringLiteral("undo");
+    QTest::newRow("another tool") << QStringLiteral("tool");
+    QTest::newRow("another document") << QStringLiteral("document");
+}
+
+void TestFontEditControl::gestureEndsWhenTheGlyphGoes()
+{
+    QFETCH(QString, how);
+    const auto font = makeFont(2);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    control.shiftGlyphDown(); // a step to undo
+    PreviewTool tool;
+    control.setTool(&tool);
+
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, cellCentre(QPoint(2, 2)).toPoint());
+    QVERIFY(tool.isActive());
+    QVERIFY(!control.toolPreview().isEmpty());
+    FontDocument other(makeFont(1));
+    if (how == QLatin1String("choose"))
+        control.document()->setCurrentGlyph(font->getGlyph(1));
+    else if (how == QLatin1String("undo"))
+        control.undo();
+    else if (how == QLatin1String("tool"))
+        control.setTool(nullptr);
+    else
+        control.setDocument(&other);
+
+    QCOMPARE(tool.events.last(), QStringLiteral("cancel"));
+    QVERIFY(!tool.isActive());
+    QVERIFY(control.toolPreview().isEmpty());
 }
 
 QTEST_MAIN(TestFontEditControl)

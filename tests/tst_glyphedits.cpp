@@ -4,10 +4,10 @@
 #include "GlyphPicture.h"
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
+#include "document/SetBitCommand.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "model/GlyphTransform.h"
-#include "widgets/SetBitCommand.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -71,6 +71,8 @@ void TestGlyphEdits::transforms_data()
     QTest::newRow("invert") << 1 << QStringLiteral("....\n.###\n...#\n.###\n.###\n");
     QTest::newRow("flip horizontally") << 2 << QStringLiteral("####\n...#\n.###\n...#\n...#\n");
     QTest::newRow("flip vertically") << 3 << QStringLiteral("#...\n#...\n###.\n#...\n####\n");
+    // Each ink pixel inks its right neighbour; the last column has none.
+    QTest::newRow("bold") << 4 << QStringLiteral("####\n##..\n####\n##..\n##..\n");
 }
 
 void TestGlyphEdits::transforms()
@@ -83,7 +85,8 @@ void TestGlyphEdits::transforms()
     const Glyph result = which == 0 ? GlyphTransform::cleared(source)
         : which == 1                ? GlyphTransform::inverted(source)
         : which == 2                ? GlyphTransform::flippedHorizontally(source)
-                                    : GlyphTransform::flippedVertically(source);
+        : which == 3                ? GlyphTransform::flippedVertically(source)
+                                    : GlyphTransform::emboldened(source);
     QCOMPARE(picture(result), expected);
     QCOMPARE(int(result.code), 70);
     QCOMPARE(result.size, source.size);
@@ -144,7 +147,7 @@ void TestGlyphEdits::revertGoesBackToTheChosenGlyph()
     QSignalSpy available(&document, &FontDocument::currentGlyphChangedSinceChosen);
 
     QVERIFY(!document.isCurrentGlyphChanged());
-    document.push(new SetBitCommand(QPoint(3, 4), f, 1));
+    document.push(new SetBitCommand(&document, QPoint(3, 4), f, 1));
     QVERIFY(document.invertCurrentGlyph());
     QVERIFY(document.isCurrentGlyphChanged());
     QCOMPARE(available.count(), 1);

@@ -593,8 +593,13 @@ void TestMainWindow::formContents()
     {
         const char* name;
         int minimum, maximum, value;
-    } spinBoxes[] = {
-        {"baselineSpinBox", 0, 255, 7}, {"widthSpinBox", 0, 255, 8}, {"heightSpinBox", 0, 255, 8}};
+    } spinBoxes[] = {// The baseline lies within the glyph; glyphs grow up to 50 pixels.
+                     {"baselineSpinBox", 0, 8, 7},
+                     {"widthSpinBox", 0, 50, 8},
+                     {"heightSpinBox", 0, 50, 8},
+                     // A glyph without metrics of its own steps on by its width, from 0.
+                     {"advanceSpinBox", 0, 255, 8},
+                     {"offsetSpinBox", -255, 255, 0}};
     for (const auto& expected : spinBoxes) {
         const auto* spinBox = child<QSpinBox>(expected.name);
         QCOMPARE(spinBox->minimum(), expected.minimum);
@@ -639,13 +644,16 @@ void TestMainWindow::formContents()
                       QStringLiteral("Copy glyph"), QStringLiteral("Paste glyph"),
                       QStringLiteral("Clear glyph"), QStringLiteral("|"), QStringLiteral("Invert"),
                       QStringLiteral("Flip horizontally"), QStringLiteral("Flip vertically"),
-                      QStringLiteral("|"), QStringLiteral("Shift glyph up"),
+                      QStringLiteral("Bold"), QStringLiteral("|"), QStringLiteral("Shift glyph up"),
                       QStringLiteral("Shift glyph down"), QStringLiteral("Shift glyph left"),
-                      QStringLiteral("Shift glyph right")}));
+                      QStringLiteral("Shift glyph right"), QStringLiteral("|"),
+                      QStringLiteral("Select all glyphs")}));
     QCOMPARE(
         actionTexts(child<QMenu>("menuFont")),
         (QStringList {QStringLiteral("Rename..."), QStringLiteral("Apply size to all glyphs..."),
-                      QStringLiteral("Revert glyph")}));
+                      QStringLiteral("Revert glyph"), QStringLiteral("|"),
+                      QStringLiteral("Trim rows to the ink"),
+                      QStringLiteral("Trim columns to the ink")}));
     QCOMPARE(
         actionTexts(child<QMenu>("menuView")),
         (QStringList {QStringLiteral("Zoom in"), QStringLiteral("Zoom out"), QStringLiteral("Fit"),
@@ -656,16 +664,27 @@ void TestMainWindow::formContents()
     {
         const char* action;
         const char* shortcut;
-    } shortcuts[] = {{"actionNew", "Ctrl+N"},           {"actionOpen", "Ctrl+O"},
-                     {"actionSave", "Ctrl+S"},          {"actionSave_as", "Ctrl+Shift+S"},
-                     {"actionImport", "Ctrl+I"},        {"actionExport", "Ctrl+E"},
-                     {"actionQuit", "Ctrl+Q"},          {"actionAbout", ""},
-                     {"actionUndo", "Ctrl+Z"},          {"actionRedo", "Ctrl+Shift+Z"},
-                     {"actionCopyGlyph", "Ctrl+C"},     {"actionPasteGlyph", "Ctrl+V"},
-                     {"actionClearGlyph", "Del"},       {"actionShiftUp", "Alt+Up"},
-                     {"actionShiftDown", "Alt+Down"},   {"actionShiftLeft", "Alt+Left"},
-                     {"actionShiftRight", "Alt+Right"}, {"actionZoomIn", "Ctrl++"},
-                     {"actionZoomOut", "Ctrl+-"},       {"actionFit", "Ctrl+0"}};
+    } shortcuts[] = {{"actionNew", "Ctrl+N"},
+                     {"actionOpen", "Ctrl+O"},
+                     {"actionSave", "Ctrl+S"},
+                     {"actionSave_as", "Ctrl+Shift+S"},
+                     {"actionImport", "Ctrl+I"},
+                     {"actionExport", "Ctrl+E"},
+                     {"actionQuit", "Ctrl+Q"},
+                     {"actionAbout", ""},
+                     {"actionUndo", "Ctrl+Z"},
+                     {"actionRedo", "Ctrl+Shift+Z"},
+                     {"actionCopyGlyph", "Ctrl+C"},
+                     {"actionPasteGlyph", "Ctrl+V"},
+                     {"actionClearGlyph", "Del"},
+                     {"actionShiftUp", "Alt+Up"},
+                     {"actionShiftDown", "Alt+Down"},
+                     {"actionShiftLeft", "Alt+Left"},
+                     {"actionShiftRight", "Alt+Right"},
+                     {"actionZoomIn", "Ctrl++"},
+                     {"actionZoomOut", "Ctrl+-"},
+                     {"actionFit", "Ctrl+0"},
+                     {"actionSelectAllGlyphs", "Ctrl+A"}};
     for (const auto& expected : shortcuts)
         QCOMPARE(child<QAction>(expected.action)->shortcut(),
                  QKeySequence(QLatin1String(expected.shortcut)));

@@ -41,6 +41,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -62,6 +63,50 @@ boost::shared_ptr<Font> sampleFont(const QString& name)
     f->setBit(1, 3);
     f->setBit(2, 3);
     return font;
+}
+
+// Glyphs 65 to 70 each unlike the others: sizes, baselines, pen metrics, ink.
+boost::shared_ptr<Font> variedFont()
+{
+    auto font = sampleFont(QStringLiteral("varied.pxro"));
+    const struct
+    {
+        int code;
+        QSize size;
+        int baseline;
+        int advance, offset;
+        const char* rows;
+    } glyphs[] = {
+        {65, QSize(5, 7), 6, 5, 0, "#....#....#....#....#....#....#####"},
+        {66, QSize(4, 6), 4, 4, 0, "#####.#..#..####.#..#..##"},
+        {67, QSize(6, 8), 7, 7, -1, "#......#......#......#......#......#............"},
+        {68, QSize(5, 7), 5, 6, 1, ".###.#...##...##...##...##...#.###."},
+        {69, QSize(3, 3), 2, 3, 0, "#.#.#.#.#"},
+    };
+    for (const auto& g : glyphs) {
+        Glyph* glyph = font->getGlyph(g.code);
+        glyph->setSize(g.size);
+        glyph->fillField();
+        glyph->setBaseline(g.baseline);
+        glyph->setPenMetrics(g.advance, g.offset);
+        for (int i = 0; g.rows[i] && i < g.size.width() * g.size.height(); ++i) {
+            if (g.rows[i] == '#')
+                glyph->setBit(i % g.size.width(), i / g.size.width());
+        }
+    }
+    return font;
+}
+
+// All a glyph is: pixels, size, baseline and pen metrics.
+QString state(const Glyph& glyph)
+{
+    return QStringLiteral("%1x%2 baseline %3 advance %4 offset %5\n")
+               .arg(glyph.size.width())
+               .arg(glyph.size.height())
+               .arg(glyph.baseline)
+               .arg(glyph.advance())
+               .arg(glyph.offset()) +
+        picture(glyph);
 }
 
 QPoint cellCentre(int x, int y, float zoom = 1.0f)
@@ -91,6 +136,10 @@ private slots:
     void revertGoesBackToTheChosenGlyph();
     void copyAndPasteThroughTheClipboard();
     void renamedFontKeepsItsName();
+    void listSelectsGlyphsByClicks();
+    void editsOfSelectedGlyphsAreOneStep_data();
+    void editsOfSelectedGlyphsAreOneStep();
+    void advanceAndOffsetOfTheEditedGlyph();
 
 private:
     void makeWindow(bool withPlugin = false);
@@ -114,6 +163,12 @@ private:
     Glyph* glyph() { return canvas()->glyph(); }
     FontDocument* document() { return window->document(); }
     QString fontLabel() { return child<QLabel>("fontLabel")->text(); }
+    // A click on the list item of the code, with the keys held.
+    void clickItem(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    QList<int> selectedCodes();
+    // Opens the varied font and selects 65, 67 and 70 in the list by clicks,
+    // 70 the edited glyph.
+    void selectThreeGlyphs();
 
     QTemporaryDir home;
     QString samplePath;
@@ -239,6 +294,30 @@ void TestWindowCommands::checkAction(QAction* action)
     } else if (name.startsWith(QLatin1String("actionShift"))) {
         action->trigger();
         QVERIFY(!glyph()->isBitSet(1, 2));
+    } else if (name == QLatin1String("actionBold")) {
+        action->trigger();
+        QVERIFY(glyph()->isBitSet(1, 2));
+        QVERIFY(glyph()->isBitSet(2, 2));
+    } else if (name == QLatin1String("actionSelectAllGlyphs")) {
+        action->trigger();
+        QCOMPARE(document()->selectedGlyphs().size(), size_t(256));
+        QCOMPARE(document()->currentGlyph()->code, 0);
+        QCOMPARE(child<FontListView>()->selectedItems().size(), 256);
+    } else if (name == QLatin1String("actionTrimRows")) {
+        // Glyphs 0 and 1 selected: the dot's row alone, on the baseline.
+        document()->setSelectedGlyphs({glyph(), document()->font()->getGlyph(1)});
+        action->trigger();
+        QCOMPARE(glyph()->size, QSize(5, 4));
+        QCOMPARE(glyph()->baseline, 4u);
+        QVERIFY(glyph()->isBitSet(1, 0));
+        QCOMPARE(document()->font()->getGlyph(70)->size, QSize(5, 7));
+    } else if (name == QLatin1String("actionTrimColumns")) {
+        // Every glyph: the dot's column, where the pen met it.
+        action->trigger();
+        QCOMPARE(glyph()->size, QSize(1, 7));
+        QCOMPARE(glyph()->offset(), 1);
+        QCOMPARE(glyph()->advance(), 5);
+        QVERIFY(glyph()->isBitSet(0, 2));
     } else if (name == QLatin1String("actionRename")) {
         DialogAnswer<QInputDialog> answer([](QInputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("Renamed"));
@@ -587,6 +666,197 @@ void TestWindowCommands::renamedFontKeepsItsName()
         window->doSaveAs();
     }
     QCOMPARE(NativeFontLoader().load(third)->name, QStringLiteral("third.pxro"));
+}
+
+void TestWindowCommands::clickItem(int code, Qt::KeyboardModifiers modifiers)
+{
+    auto* list = child<FontListView>();
+    list->scrollToItem(list->item(code));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(list->item(code)).center());
+}
+
+QList<int> TestWindowCommands::selectedCodes()
+{
+    QList<int> codes;
+    for (const Glyph* glyph : document()->selectedGlyphs())
+        codes << glyph->code;
+    return codes;
+}
+
+void TestWindowCommands::selectThreeGlyphs()
+{
+    QVERIFY(NativeFontSaver().save(variedFont(), samplePath));
+    openSample();
+    clickItem(65);
+    clickItem(67, Qt::ShiftModifier);
+    clickItem(70, Qt::ControlModifier);
+    clickItem(66, Qt::ControlModifier);
+    QCOMPARE(selectedCodes(), (QList<int> {65, 67, 70}));
+    QCOMPARE(glyph()->code, 70);
+}
+
+// Shift and Ctrl with a click select more glyphs; the edited glyph is the
+// one clicked last, stays the list's current item and stays selected.
+void TestWindowCommands::listSelectsGlyphsByClicks()
+{
+    makeWindow();
+    openSample();
+    auto* list = child<FontListView>();
+    const auto listed = [list] {
+        QList<int> rows;
+        for (QListWidgetItem* item : list->selectedItems())
+            rows << list->row(item);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+
+    clickItem(48);
+    clickItem(57, Qt::ShiftModifier);
+    // A run of codes, the digits, whatever the grid's rows.
+    QCOMPARE(selectedCodes(), (QList<int> {48, 49, 50, 51, 52, 53, 54, 55, 56, 57}));
+    QCOMPARE(listed(), selectedCodes());
+    QCOMPARE(glyph()->code, 57);
+    QCOMPARE(list->currentRow(), 57);
+
+    clickItem(65, Qt::ControlModifier);
+    QCOMPARE(selectedCodes().size(), 11);
+    QCOMPARE(glyph()->code, 65);
+    // Ctrl+click on another selected glyph takes it out, the edited glyph stays.
+    clickItem(50, Qt::ControlModifier);
+    QCOMPARE(selectedCodes().size(), 10);
+    QVERIFY(!selectedCodes().contains(50));
+    QCOMPARE(glyph()->code, 65);
+    QCOMPARE(list->currentRow(), 65);
+    // On the edited glyph's own item it changes nothing.
+    clickItem(65, Qt::ControlModifier);
+    QCOMPARE(selectedCodes().size(), 10);
+    QCOMPARE(listed(), selectedCodes());
+
+    // Ctrl+A selects every glyph, a plain click one again.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(canvas(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selectedCodes().size(), 256);
+    QCOMPARE(glyph()->code, 65);
+    clickItem(3);
+    QCOMPARE(selectedCodes(), QList<int> {3});
+    QCOMPARE(listed(), QList<int> {3});
+    // An undo that goes back to another glyph selects it alone.
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(0, 0, canvas()->zoom()));
+    clickItem(10);
+    clickItem(12, Qt::ShiftModifier);
+    child<QAction>("actionUndo")->trigger();
+    QCOMPARE(glyph()->code, 3);
+    QCOMPARE(selectedCodes(), QList<int> {3});
+    QCOMPARE(listed(), QList<int> {3});
+}
+
+void TestWindowCommands::editsOfSelectedGlyphsAreOneStep_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    for (const char* action :
+         {"actionClearGlyph", "actionInvert", "actionFlipHorizontally", "actionFlipVertically",
+          "actionBold", "actionShiftUp", "actionShiftDown", "actionShiftLeft", "actionShiftRight"})
+        QTest::newRow(action) << QString::fromLatin1(action) << QString();
+    QTest::newRow("width") << "widthSpinBox"
+                           << "2";
+    QTest::newRow("height") << "heightSpinBox"
+                            << "9";
+    QTest::newRow("baseline") << "baselineSpinBox"
+                              << "1";
+    QTest::newRow("advance") << "advanceSpinBox"
+                             << "9";
+    QTest::newRow("offset") << "offsetSpinBox"
+                            << "-2";
+}
+
+// An edit with three glyphs selected changes all three and nothing else,
+// as one step: one undo gives back every glyph whole (pixels, size,
+// baseline, advance and offset), one redo the edit again.
+void TestWindowCommands::editsOfSelectedGlyphsAreOneStep()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    makeWindow();
+    selectThreeGlyphs();
+    const Font& font = *document()->font();
+    QStringList before;
+    for (int code = 64; code <= 71; ++code)
+        before << state(*font.getGlyph(code));
+    const int steps = document()->undoStack()->count();
+
+    if (typed.isEmpty()) {
+        child<QAction>(qPrintable(control))->trigger();
+    } else {
+        auto* box = child<QSpinBox>(qPrintable(control));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QCOMPARE(document()->undoStack()->count(), steps + 1);
+    QStringList after;
+    for (int code = 64; code <= 71; ++code)
+        after << state(*font.getGlyph(code));
+    for (int i = 0; i < before.size(); ++i) {
+        const int code = 64 + i;
+        const bool selected = code == 65 || code == 67 || code == 70;
+        QVERIFY2((after[i] != before[i]) == selected,
+                 qPrintable(QStringLiteral("glyph %1: %2").arg(code).arg(after[i])));
+    }
+    QCOMPARE(glyph()->code, 70);
+    QCOMPARE(window->statusBar()->currentMessage().isEmpty(), !typed.isEmpty());
+
+    child<QAction>("actionUndo")->trigger();
+    QStringList undone;
+    for (int code = 64; code <= 71; ++code)
+        undone << state(*font.getGlyph(code));
+    QCOMPARE(undone, before);
+    QCOMPARE(glyph()->code, 70);
+    child<QAction>("actionRedo")->trigger();
+    QStringList redone;
+    for (int code = 64; code <= 71; ++code)
+        redone << state(*font.getGlyph(code));
+    QCOMPARE(redone, after);
+}
+
+// The boxes show the edited glyph's advance and offset (a glyph without its
+// own: its width and 0); a change is a step of its own.
+void TestWindowCommands::advanceAndOffsetOfTheEditedGlyph()
+{
+    makeWindow();
+    QVERIFY(NativeFontSaver().save(variedFont(), samplePath));
+    openSample();
+    auto* advance = child<QSpinBox>("advanceSpinBox");
+    auto* offset = child<QSpinBox>("offsetSpinBox");
+    clickItem(66);
+    QCOMPARE(advance->value(), 4);
+    QCOMPARE(offset->value(), 0);
+    clickItem(67);
+    QCOMPARE(advance->value(), 7);
+    QCOMPARE(offset->value(), -1);
+
+    advance->stepUp();
+    QCOMPARE(glyph()->advance(), 8);
+    QCOMPARE(glyph()->offset(), -1);
+    QCOMPARE(child<QAction>("actionUndo")->text(), QStringLiteral("Undo Set advance and offset"));
+    offset->stepDown();
+    QCOMPARE(glyph()->offset(), -2);
+    child<QAction>("actionUndo")->trigger();
+    child<QAction>("actionUndo")->trigger();
+    QCOMPARE(glyph()->advance(), 7);
+    QCOMPARE(glyph()->offset(), -1);
+    QCOMPARE(advance->value(), 7);
+    QCOMPARE(offset->value(), -1);
+    // Back to the width and 0: no metrics of its own.
+    clickItem(66);
+    offset->stepUp();
+    QVERIFY(glyph()->hasPenMetrics());
+    offset->stepDown();
+    QVERIFY(!glyph()->hasPenMetrics());
 }
 
 QTEST_MAIN(TestWindowCommands)

@@ -1,6 +1,7 @@
 #include "app/ImportDialog.h"
 
 #include "io/FreetypeFontLoader.h"
+#include "model/FontLimits.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int LastCode = 255;
+constexpr int LastCode = FontLimits::LastCode;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 #include "plugins/Chipsmith/ExportInterface.h"
 #include "plugins/Chipsmith/FontWriterInterface.h"
@@ -37,11 +38,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <QStatusBar>
+#include <QUndoGroup>
 #include <QUndoStack>
 
 #include <boost/make_shared.hpp>
 #include <boost/version.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 #include <ft2build.h>
@@ -114,15 +117,10 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
 {
     ui->setupUi(this);
 
-    connect(this, &MainWindow::fontLoaded, ui->editControl, &FontEditControl::setFont);
     connect(this, &MainWindow::fontLoaded, ui->previewControl, &FontPreviewControl::setFont);
     connect(this, &MainWindow::fontLoaded, ui->listView, &FontListView::setFont);
 
     connect(ui->actionSave_as, &QAction::triggered, this, &MainWindow::doSaveAs);
-    // Showing a glyph's values never edits it; a value the canvas refused
-    // (a size beyond the limit) goes back to the glyph's own.
-    for (QSpinBox* box : {ui->baselineSpinBox, ui->widthSpinBox, ui->heightSpinBox})
-        connect(box, &QSpinBox::valueChanged, this, &MainWindow::showGlyphMetrics);
 
     // A missing default font is normal (New takes its place); a damaged one is worth a word.
     QString error;
@@ -173,21 +171,25 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
     currentDocument->setParent(this);
     font = currentDocument->font();
     currentDocument->setCurrentGlyph(firstGlyph(*font));
+    ui->undoGroup->addStack(currentDocument->undoStack());
+    ui->undoGroup->setActiveStack(currentDocument->undoStack());
     ui->editControl->setDocument(currentDocument);
 
+    // Every view follows the document, and the document alone.
     FontDocument* doc = currentDocument;
     connect(doc, &FontDocument::glyphChanged, ui->listView, &FontListView::updateGlyph);
     connect(doc, &FontDocument::glyphChanged, ui->previewControl, &FontPreviewControl::updateImage);
+    // A change of pixels alone leaves the values of the boxes as they are.
+    connect(doc, &FontDocument::glyphChanged, this, [this](Glyph* glyph, const QRegion& cells) {
+        if (glyph == currentDocument->currentGlyph() && cells.isEmpty())
+            showGlyphMetrics();
+    });
     connect(doc, &FontDocument::currentGlyphChanged, this, [this](Glyph* glyph) {
         updateGlyphLabel(glyph);
         showGlyphMetrics();
     });
     // The list keeps the edited glyph selected, however it was chosen.
     connect(doc, &FontDocument::currentGlyphChanged, ui->listView, &FontListView::selectGlyph);
-    connect(doc, &FontDocument::glyphChanged, this, [this](Glyph* glyph) {
-        if (glyph == currentDocument->currentGlyph())
-            showGlyphMetrics();
-    });
     connect(doc, &FontDocument::modificationChanged, this, [this] {
         updateFontLabel(font);
         updateTitle();
@@ -196,6 +198,9 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
         updateFontLabel(font);
         updateTitle();
     });
+    // What the status bar said of the last step is old news after the next
+    // one, or after an undo.
+    connect(doc->undoStack(), &QUndoStack::indexChanged, statusBar(), &QStatusBar::clearMessage);
     // Revert has something to do once the glyph differs from how it was chosen.
     connect(doc, &FontDocument::currentGlyphChangedSinceChosen, ui->revertButton,
             &QWidget::setEnabled);
@@ -203,11 +208,6 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
             &QAction::setEnabled);
     ui->revertButton->setEnabled(doc->isCurrentGlyphChanged());
     ui->actionRevert->setEnabled(doc->isCurrentGlyphChanged());
-    QUndoStack* stack = doc->undoStack();
-    connect(stack, &QUndoStack::canUndoChanged, this, &MainWindow::updateUndoActions);
-    connect(stack, &QUndoStack::canRedoChanged, this, &MainWindow::updateUndoActions);
-    connect(stack, &QUndoStack::undoTextChanged, this, &MainWindow::updateUndoActions);
-    connect(stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoActions);
 
     emit fontLoaded(font);
     ui->editControl->fitToView();
@@ -216,7 +216,6 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
     updateGlyphLabel(doc->currentGlyph());
     showGlyphMetrics();
     updateTitle();
-    updateUndoActions();
 }
 
 void MainWindow::showGlyphMetrics()
@@ -224,12 +223,27 @@ void MainWindow::showGlyphMetrics()
     const Glyph* glyph = currentDocument ? currentDocument->currentGlyph() : nullptr;
     if (!glyph)
         return;
-    const QSignalBlocker blockBaseline(ui->baselineSpinBox);
-    const QSignalBlocker blockWidth(ui->widthSpinBox);
-    const QSignalBlocker blockHeight(ui->heightSpinBox);
-    ui->baselineSpinBox->setValue(int(glyph->baseline));
-    ui->widthSpinBox->setValue(glyph->size.width());
-    ui->heightSpinBox->setValue(glyph->size.height());
+    const int width = glyph->size.width();
+    const int height = glyph->size.height();
+    // The boxes offer what the glyph can take: a glyph larger than the
+    // editor draws (from a file) may shrink, not grow.
+    const struct
+    {
+        QSpinBox* box;
+        int minimum, maximum, value;
+    } shown[] = {
+        {ui->baselineSpinBox, 0, height, int(glyph->baseline)},
+        {ui->widthSpinBox, 0, FontLimits::largestSizeFor(width), width},
+        {ui->heightSpinBox, 0, FontLimits::largestSizeFor(height), height},
+        {ui->advanceSpinBox, 0, FontLimits::LargestAdvance, glyph->advance()},
+        {ui->offsetSpinBox, -FontLimits::LargestOffset, FontLimits::LargestOffset, glyph->offset()},
+    };
+    for (const auto& metric : shown) {
+        // Showing a glyph's values never edits it.
+        const QSignalBlocker blocker(metric.box);
+        metric.box->setRange(metric.minimum, std::max(metric.maximum, metric.value));
+        metric.box->setValue(metric.value);
+    }
 }
 
 void MainWindow::updateTitle()
@@ -240,24 +254,13 @@ void MainWindow::updateTitle()
     setWindowModified(currentDocument && currentDocument->isModified());
 }
 
-void MainWindow::updateUndoActions()
-{
-    if (!currentDocument)
-        return;
-    QUndoStack* stack = currentDocument->undoStack();
-    ui->undoAction->setEnabled(stack->canUndo());
-    ui->redoAction->setEnabled(stack->canRedo());
-    ui->undoAction->setText(stack->canUndo() ? tr("Undo %1").arg(stack->undoText()) : tr("Undo"));
-    ui->redoAction->setText(stack->canRedo() ? tr("Redo %1").arg(stack->redoText()) : tr("Redo"));
-}
-
 void MainWindow::doNew()
 {
     if (!maybeSave())
         return;
     auto created = boost::make_shared<Font>();
     created->setName(UnnamedFont);
-    for (int code = 0; code < 256; ++code)
+    for (int code = 0; code < FontLimits::CodeCount; ++code)
         created->addGlyph(new Glyph(code, QSize(8, 8)));
     auto document = std::make_unique<FontDocument>(created);
     document->setAutomaticName(UnnamedFont);
@@ -592,6 +595,15 @@ void MainWindow::editGlyph(bool changed, const QString& unchanged)
         statusBar()->showMessage(unchanged);
 }
 
+void MainWindow::editGlyphs(int changed, const QString& unchanged)
+{
+    if (changed == 0)
+        statusBar()->showMessage(unchanged);
+    else if (changed > 1)
+        statusBar()->showMessage(
+            tr("%1: %2 glyphs changed").arg(currentDocument->undoStack()->undoText()).arg(changed));
+}
+
 void MainWindow::doCopyGlyph()
 {
     const Glyph* glyph = currentDocument->currentGlyph();
@@ -609,30 +621,122 @@ void MainWindow::doPasteGlyph()
         statusBar()->showMessage(tr("The clipboard holds no glyph"));
         return;
     }
-    editGlyph(currentDocument->replaceCurrentGlyph(*pasted, tr("Paste")),
-              tr("The glyph is already as pasted"));
+    if (!currentDocument->replaceCurrentGlyph(*pasted, tr("Paste"))) {
+        statusBar()->showMessage(tr("The glyph is already as pasted"));
+        return;
+    }
+    statusBar()->showMessage(tr("Pasted a glyph of %1 × %2 into glyph %3")
+                                 .arg(pasted->size.width())
+                                 .arg(pasted->size.height())
+                                 .arg(currentDocument->currentGlyph()->code));
 }
 
 void MainWindow::doClearGlyph()
 {
-    editGlyph(currentDocument->clearCurrentGlyph(), tr("The glyph is already clear"));
+    editGlyphs(currentDocument->clearSelectedGlyphs(), tr("The glyph is already clear"));
 }
 
 void MainWindow::doInvert()
 {
-    editGlyph(currentDocument->invertCurrentGlyph(), tr("The glyph has no pixels to invert"));
+    editGlyphs(currentDocument->invertSelectedGlyphs(), tr("The glyph has no pixels to invert"));
 }
 
 void MainWindow::doFlipHorizontally()
 {
-    editGlyph(currentDocument->flipCurrentGlyph(Qt::Horizontal),
-              tr("The glyph looks the same flipped"));
+    editGlyphs(currentDocument->flipSelectedGlyphs(Qt::Horizontal),
+               tr("The glyph looks the same flipped"));
 }
 
 void MainWindow::doFlipVertically()
 {
-    editGlyph(currentDocument->flipCurrentGlyph(Qt::Vertical),
-              tr("The glyph looks the same flipped"));
+    editGlyphs(currentDocument->flipSelectedGlyphs(Qt::Vertical),
+               tr("The glyph looks the same flipped"));
+}
+
+void MainWindow::doShift(ShiftDirection direction)
+{
+    editGlyphs(currentDocument->shiftSelectedGlyphs(direction),
+               tr("The glyph looks the same shifted"));
+}
+
+void MainWindow::doBold()
+{
+    editGlyphs(currentDocument->emboldenSelectedGlyphs(),
+               tr("The glyph has no ink to make bold, or no room for it"));
+}
+
+void MainWindow::doSelectAllGlyphs()
+{
+    ui->listView->selectAll();
+}
+
+void MainWindow::doTrimRows()
+{
+    QString why;
+    const int changed = currentDocument->trimRowsToInk(&why);
+    if (changed > 0)
+        statusBar()->showMessage(tr("Trimmed the rows of %1 glyphs to the ink").arg(changed));
+    else if (!why.isEmpty())
+        statusBar()->showMessage(tr("Could not trim the rows: %1").arg(why));
+    else
+        statusBar()->showMessage(tr("The rows already fit the ink"));
+}
+
+void MainWindow::doTrimColumns()
+{
+    const int changed = currentDocument->trimColumnsToInk();
+    if (changed > 0)
+        statusBar()->showMessage(tr("Trimmed the columns of %1 glyphs to the ink").arg(changed));
+    else
+        statusBar()->showMessage(tr("The columns already fit the ink"));
+}
+
+void MainWindow::setBaseline(int baseline)
+{
+    currentDocument->setSelectedBaseline(baseline);
+    // A value no glyph took goes back to the glyph's own.
+    showGlyphMetrics();
+}
+
+void MainWindow::setWidth(int width)
+{
+    currentDocument->setSelectedWidth(width);
+    showGlyphMetrics();
+}
+
+void MainWindow::setHeight(int height)
+{
+    currentDocument->setSelectedHeight(height);
+    showGlyphMetrics();
+}
+
+void MainWindow::setAdvance(int advance)
+{
+    currentDocument->setSelectedAdvance(advance);
+    showGlyphMetrics();
+}
+
+void MainWindow::setOffset(int offset)
+{
+    currentDocument->setSelectedOffset(offset);
+    showGlyphMetrics();
+}
+
+void MainWindow::chooseGlyph(unsigned char code)
+{
+    if (font)
+        currentDocument->setCurrentGlyph(font->getGlyph(code));
+}
+
+void MainWindow::selectGlyphs(const QList<unsigned char>& codes)
+{
+    if (!font)
+        return;
+    std::vector<Glyph*> glyphs;
+    glyphs.reserve(size_t(codes.size()));
+    for (const unsigned char code : codes)
+        glyphs.push_back(font->getGlyph(code));
+    currentDocument->setSelectedGlyphs(glyphs);
 }
 
 void MainWindow::doRename()

@@ -8,6 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "model/ShiftDirection.h"
+
 #include <memory>
 
 class Font;
@@ -76,6 +78,24 @@ public slots:
     void doInvert();
     void doFlipHorizontally();
     void doFlipVertically();
+    // The one-pixel shifts and Bold; these edits, like Clear, Invert and the
+    // flips, act on every glyph selected in the list as one undo step.
+    void doShift(ShiftDirection direction);
+    void doBold();
+    // Selects every glyph in the list; the edited glyph stays the edited one.
+    void doSelectAllGlyphs();
+    // Font › Trim rows / Trim columns, one undo step each.
+    void doTrimRows();
+    void doTrimColumns();
+    // The spin boxes below the canvas: values of every selected glyph.
+    void setBaseline(int baseline);
+    void setWidth(int width);
+    void setHeight(int height);
+    void setAdvance(int advance);
+    void setOffset(int offset);
+    // The glyph list's choices: the glyph to edit, the glyphs selected with it.
+    void chooseGlyph(unsigned char code);
+    void selectGlyphs(const QList<unsigned char>& codes);
     void doRename();
     // Gives every glyph the edited glyph's width, height and baseline, after
     // asking; one undo step.
@@ -107,10 +127,12 @@ private:
     void openRecent(const QString& path);
     // Shows a whole-glyph edit's outcome: nothing changed says why.
     void editGlyph(bool changed, const QString& unchanged);
+    // The same for an edit of the selected glyphs, which says how many
+    // changed when they are more than one.
+    void editGlyphs(int changed, const QString& unchanged);
 
     void showGlyphMetrics();
     void updateTitle();
-    void updateUndoActions();
     void loadExportPlugin(const QString& path);
     // Asks which font of a C header to open, or how its table of numbers
     // holds one, and reads the file again so; false when the user cancelled.

@@ -2,8 +2,11 @@
 
 #include "app/EditorSettings.h"
 #include "app/MainWindow.h"
+#include "app/ShortcutPrecedence.h"
 #include "document/FontDocument.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
+#include "widgets/CheckedSpinBox.h"
 #include "widgets/DisplayPanel.h"
 #include "widgets/FontEditControl.h"
 #include "widgets/FontListView.h"
@@ -24,6 +27,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUndoGroup>
 
 namespace {
 
@@ -141,17 +145,18 @@ void MainWindowUi::setupUi(MainWindow* window)
                        "stop: 0 palette(window), stop: 1 white); }"));
 
     QStyle* style = window->style();
-    undoAction = editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Undo"));
+    // Undo and Redo follow the open font's history, whichever it is; their
+    // texts name the step they take back ("Undo Paint").
+    undoGroup = new QUndoGroup(window);
+    undoAction = undoGroup->createUndoAction(window);
     undoAction->setObjectName(QStringLiteral("actionUndo"));
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QObject::connect(undoAction, &QAction::triggered, editControl, &FontEditControl::undo);
-    QObject::connect(editControl, &FontEditControl::undoAvailable, undoAction,
-                     &QAction::setEnabled);
-    redoAction = editToolBar->addAction(QCoreApplication::translate("MainWindowUi", "Redo"));
+    editToolBar->addAction(undoAction);
+    redoAction = undoGroup->createRedoAction(window);
     redoAction->setObjectName(QStringLiteral("actionRedo"));
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    QObject::connect(redoAction, &QAction::triggered, editControl, &FontEditControl::redo);
+    editToolBar->addAction(redoAction);
     editToolBar->addSeparator();
     menu_Edit->addAction(undoAction);
     menu_Edit->addAction(redoAction);
@@ -163,16 +168,16 @@ void MainWindowUi::setupUi(MainWindow* window)
         const char* text;
         const char* name;
         Qt::Key key;
-        void (FontEditControl::*slot)();
+        ShiftDirection direction;
     } shifts[] = {
         {QStyle::SP_ArrowUp, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph up"), "actionShiftUp",
-         Qt::Key_Up, &FontEditControl::shiftGlyphUp},
+         Qt::Key_Up, ShiftUp},
         {QStyle::SP_ArrowDown, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph down"),
-         "actionShiftDown", Qt::Key_Down, &FontEditControl::shiftGlyphDown},
+         "actionShiftDown", Qt::Key_Down, ShiftDown},
         {QStyle::SP_ArrowLeft, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph left"),
-         "actionShiftLeft", Qt::Key_Left, &FontEditControl::shiftGlyphLeft},
+         "actionShiftLeft", Qt::Key_Left, ShiftLeft},
         {QStyle::SP_ArrowRight, QT_TRANSLATE_NOOP("MainWindowUi", "Shift glyph right"),
-         "actionShiftRight", Qt::Key_Right, &FontEditControl::shiftGlyphRight},
+         "actionShiftRight", Qt::Key_Right, ShiftRight},
     };
     QList<QAction*> shiftActions;
     for (const auto& shift : shifts) {
@@ -181,16 +186,50 @@ void MainWindowUi::setupUi(MainWindow* window)
                                    QCoreApplication::translate("MainWindowUi", shift.text));
         action->setObjectName(QLatin1String(shift.name));
         action->setShortcut(QKeySequence(Qt::ALT | shift.key));
-        QObject::connect(action, &QAction::triggered, editControl, shift.slot);
+        const ShiftDirection direction = shift.direction;
+        QObject::connect(action, &QAction::triggered, window,
+                         [window, direction] { window->doShift(direction); });
         shiftActions << action;
     }
+
+    actionBold = new QAction(QCoreApplication::translate("MainWindowUi", "Bold"), window);
+    actionBold->setObjectName(QStringLiteral("actionBold"));
+    actionBold->setToolTip(QCoreApplication::translate(
+        "MainWindowUi", "Ink the right neighbour of every ink pixel of the selected glyphs"));
+    actionSelectAllGlyphs =
+        new QAction(QCoreApplication::translate("MainWindowUi", "Select all glyphs"), window);
+    actionSelectAllGlyphs->setObjectName(QStringLiteral("actionSelectAllGlyphs"));
+    actionSelectAllGlyphs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    actionTrimRows =
+        new QAction(QCoreApplication::translate("MainWindowUi", "Trim rows to the ink"), window);
+    actionTrimRows->setObjectName(QStringLiteral("actionTrimRows"));
+    actionTrimRows->setToolTip(QCoreApplication::translate(
+        "MainWindowUi",
+        "Give every glyph (or every selected one) just the rows that hold ink in "
+        "any of them, keeping the baseline"));
+    actionTrimColumns =
+        new QAction(QCoreApplication::translate("MainWindowUi", "Trim columns to the ink"), window);
+    actionTrimColumns->setObjectName(QStringLiteral("actionTrimColumns"));
+    actionTrimColumns->setToolTip(QCoreApplication::translate(
+        "MainWindowUi",
+        "Cut each glyph (or each selected one) to its ink; its advance and "
+        "offset keep set text where it was"));
+    menuFont->addSeparator();
+    menuFont->addActions({actionTrimRows, actionTrimColumns});
+    QObject::connect(actionBold, &QAction::triggered, window, &MainWindow::doBold);
+    QObject::connect(actionSelectAllGlyphs, &QAction::triggered, window,
+                     &MainWindow::doSelectAllGlyphs);
+    QObject::connect(actionTrimRows, &QAction::triggered, window, &MainWindow::doTrimRows);
+    QObject::connect(actionTrimColumns, &QAction::triggered, window, &MainWindow::doTrimColumns);
 
     // Every edit of the glyph is in the Edit menu, each one undo step.
     menu_Edit->addActions({actionCopyGlyph, actionPasteGlyph, actionClearGlyph});
     menu_Edit->addSeparator();
-    menu_Edit->addActions({actionInvert, actionFlipHorizontally, actionFlipVertically});
+    menu_Edit->addActions({actionInvert, actionFlipHorizontally, actionFlipVertically, actionBold});
     menu_Edit->addSeparator();
     menu_Edit->addActions(shiftActions);
+    menu_Edit->addSeparator();
+    menu_Edit->addAction(actionSelectAllGlyphs);
     QObject::connect(actionCopyGlyph, &QAction::triggered, window, &MainWindow::doCopyGlyph);
     QObject::connect(actionPasteGlyph, &QAction::triggered, window, &MainWindow::doPasteGlyph);
     QObject::connect(actionClearGlyph, &QAction::triggered, window, &MainWindow::doClearGlyph);
@@ -245,44 +284,51 @@ void MainWindowUi::setupUi(MainWindow* window)
     applyButton->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
     revertButton->setIcon(style->standardIcon(QStyle::SP_DialogDiscardButton));
 
-    // Typed values take effect on Enter, not digit by digit: typing 12 must
-    // not pass through a width of 1, dropping columns on the way.
-    for (QSpinBox* box : {baselineSpinBox, widthSpinBox, heightSpinBox})
-        box->setKeyboardTracking(false);
-    QObject::connect(heightSpinBox, &QSpinBox::valueChanged, editControl,
-                     &FontEditControl::setFieldHeight);
-    QObject::connect(widthSpinBox, &QSpinBox::valueChanged, editControl,
-                     &FontEditControl::setFieldWidth);
-    QObject::connect(baselineSpinBox, &QSpinBox::valueChanged, editControl,
-                     &FontEditControl::setBaseline);
-    // Showing the glyph's values must not come back as edits.
-    const auto show = [](QSpinBox* box) {
-        return [box](int value) {
-            const QSignalBlocker blocker(box);
-            box->setValue(value);
-        };
-    };
-    QObject::connect(editControl, &FontEditControl::fieldHeightChanged, heightSpinBox,
-                     show(heightSpinBox));
-    QObject::connect(editControl, &FontEditControl::fieldWidthChanged, widthSpinBox,
-                     show(widthSpinBox));
-    QObject::connect(editControl, &FontEditControl::baselineChanged, baselineSpinBox,
-                     show(baselineSpinBox));
-    QObject::connect(editControl, &FontEditControl::imageChanged, window,
-                     &MainWindow::updateGlyphLabel);
-    QObject::connect(listView, &QListWidget::itemDoubleClicked, editControl,
-                     &FontEditControl::changeGlyph);
+    // The values of the edited glyph; typed values take effect on Enter,
+    // and a value the glyph cannot take is refused with the reason.
+    const struct
+    {
+        CheckedSpinBox* box;
+        const char* name;
+    } metrics[] = {{baselineSpinBox, QT_TRANSLATE_NOOP("MainWindowUi", "Baseline")},
+                   {widthSpinBox, QT_TRANSLATE_NOOP("MainWindowUi", "Width")},
+                   {heightSpinBox, QT_TRANSLATE_NOOP("MainWindowUi", "Height")},
+                   {advanceSpinBox, QT_TRANSLATE_NOOP("MainWindowUi", "Advance")},
+                   {offsetSpinBox, QT_TRANSLATE_NOOP("MainWindowUi", "Offset")}};
+    for (const auto& metric : metrics) {
+        metric.box->setQuantityName(QCoreApplication::translate("MainWindowUi", metric.name));
+        QObject::connect(metric.box, &CheckedSpinBox::refused, statusBar,
+                         [this](const QString& reason) { statusBar->showMessage(reason); });
+    }
+    const QString sizeNote =
+        QCoreApplication::translate("MainWindowUi", "a glyph grows to %1 pixels at most")
+            .arg(FontLimits::LargestDrawnGlyph);
+    widthSpinBox->setRangeNote(sizeNote);
+    heightSpinBox->setRangeNote(sizeNote);
+    baselineSpinBox->setRangeNote(
+        QCoreApplication::translate("MainWindowUi", "the baseline lies within the glyph"));
+    widthSpinBox->setRange(0, FontLimits::LargestDrawnGlyph);
+    heightSpinBox->setRange(0, FontLimits::LargestDrawnGlyph);
+    advanceSpinBox->setRange(0, FontLimits::LargestAdvance);
+    offsetSpinBox->setRange(-FontLimits::LargestOffset, FontLimits::LargestOffset);
+    QObject::connect(baselineSpinBox, &QSpinBox::valueChanged, window, &MainWindow::setBaseline);
+    QObject::connect(widthSpinBox, &QSpinBox::valueChanged, window, &MainWindow::setWidth);
+    QObject::connect(heightSpinBox, &QSpinBox::valueChanged, window, &MainWindow::setHeight);
+    QObject::connect(advanceSpinBox, &QSpinBox::valueChanged, window, &MainWindow::setAdvance);
+    QObject::connect(offsetSpinBox, &QSpinBox::valueChanged, window, &MainWindow::setOffset);
     QObject::connect(previewLineEdit, &QLineEdit::textChanged, previewControl,
                      &FontPreviewControl::setText);
+
+    // Undo and Redo work whichever widget of the window has the focus, also
+    // a spin box with an undo of its own text.
+    new ShortcutPrecedence(window, {undoAction, redoAction});
 
     // The preview as the chosen display shows it.
     setUpPreviewChoices(*this);
 
     // Choosing a glyph in the list (a click, the arrow keys, Enter, typing its
-    // character) makes it the edited one.
-    QObject::connect(listView, &FontListView::glyphChosen, editControl, [this](unsigned char code) {
-        FontDocument* document = editControl->document();
-        if (document && document->font())
-            document->setCurrentGlyph(document->font()->getGlyph(code));
-    });
+    // character) makes it the edited one; the glyphs selected with it are
+    // those the edits of many glyphs act on.
+    QObject::connect(listView, &FontListView::glyphChosen, window, &MainWindow::chooseGlyph);
+    QObject::connect(listView, &FontListView::glyphsSelected, window, &MainWindow::selectGlyphs);
 }

@@ -10,6 +10,7 @@ class QAction;
 class QLabel;
 class QScrollArea;
 class QToolBar;
+class QUndoGroup;
 
 // The hand-written half of the main window's layout: the form, plus the
 // canvas, preview, list and edit tool bar the form cannot hold, and the
@@ -25,9 +26,16 @@ public:
     QToolBar* editToolBar = nullptr;
     // Holds the preview, so that a long line scrolls rather than widening the window.
     QScrollArea* previewScrollArea = nullptr;
+    // The history of the open font, for Undo and Redo.
+    QUndoGroup* undoGroup = nullptr;
     // Also in the Edit menu; their texts name the step they undo or redo.
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    // Edit and Font menu entries the form does not hold.
+    QAction* actionBold = nullptr;
+    QAction* actionSelectAllGlyphs = nullptr;
+    QAction* actionTrimRows = nullptr;
+    QAction* actionTrimColumns = nullptr;
     // The zoom of the canvas, at the right of the status bar.
     QLabel* zoomLabel = nullptr;
 };

@@ -1,24 +1,29 @@
 #pragma once
 
 #include <QObject>
+#include <QRegion>
 #include <QString>
 #include <QUndoStack>
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 // Complete, so that the glyph pointers the signals carry are known to Qt's
 // meta-type system (signal spies, queued connections).
 #include "model/Glyph.h"
+#include "model/ShiftDirection.h"
 
 class Font;
 
 // One open font: the font itself, the file it came from or was saved to, the
-// glyph being edited and the undo history. Every change of a glyph is a
-// command pushed here; the document then says which glyph changed, and the
-// views follow it. The font's changed flag follows the history's clean state.
+// glyph being edited, the glyphs chosen for edits of many at once, and the
+// undo history. Every change of a glyph is a command pushed here; each
+// command tells the document what it changed as it is done, undone or
+// redone, and the document tells the views, which follow it alone. The
+// font's changed flag follows the history's clean state.
 class FontDocument : public QObject
 {
     Q_OBJECT
@@ -52,6 +57,12 @@ public:
     const Glyph* pristineGlyph() const { return pristine.get(); }
     bool isCurrentGlyphChanged() const;
 
+    // The glyphs the edits of many glyphs act on, in code order: those chosen
+    // in the glyph list, the edited glyph always among them.
+    const std::vector<Glyph*>& selectedGlyphs() const { return selection; }
+    // Glyphs of another font are left out; the edited glyph is added.
+    void setSelectedGlyphs(const std::vector<Glyph*>& glyphs);
+
     // Does the command and records it; the document owns it from then on.
     void push(QUndoCommand* command);
 
@@ -64,6 +75,36 @@ public:
     bool replaceCurrentGlyph(const Glyph& replacement, const QString& text);
     // Back to how the glyph was when it became the edited one.
     bool revertCurrentGlyph();
+
+    // Edits of every selected glyph as one undo step: with one glyph
+    // selected, the step of that glyph alone. Each returns how many glyphs
+    // changed, and records nothing when none would.
+    int clearSelectedGlyphs();
+    int invertSelectedGlyphs();
+    int flipSelectedGlyphs(Qt::Orientation orientation);
+    int shiftSelectedGlyphs(ShiftDirection direction);
+    int emboldenSelectedGlyphs();
+    // A glyph that cannot take the value is left as it is: a width or height
+    // beyond what the editor draws (FontLimits::allowsSize), a baseline below
+    // its bottom row. Steps of one control on the same glyphs merge.
+    int setSelectedWidth(int width);
+    int setSelectedHeight(int height);
+    int setSelectedBaseline(int baseline);
+    // The pen metrics: a glyph without its own has its width and offset 0.
+    int setSelectedAdvance(int advance);
+    int setSelectedOffset(int offset);
+
+    // Trims of the selected glyphs, or of every glyph of the font when no
+    // more than one is selected; one undo step each.
+    // Every glyph gets the rows that hold ink in any of them, as many above
+    // the baseline and below it, so text still lines up; widths stay. Empty
+    // when it would make glyphs taller than a glyph can be (`why` says so).
+    int trimRowsToInk(QString* why = nullptr);
+    // Each glyph with ink loses the blank columns either side of it; its
+    // advance and its ink's place from the pen stay, so set text is unmoved.
+    int trimColumnsToInk();
+    // The glyphs the trims act on.
+    std::vector<Glyph*> trimmedGlyphs() const;
 
     // How many glyphs differ from the edited one in width, height or baseline.
     int glyphsWithOtherMetrics() const;
@@ -80,20 +121,25 @@ public:
     void endStroke();
     int strokeSerial() const { return stroke; }
 
-    // True while an undo or redo is being announced: a switch of the edited
-    // glyph is then followed by the change that caused it.
-    bool isReplaying() const { return replaying; }
+    // For the commands: the glyph has changed, by a command done, undone or
+    // redone. `cells`: the pixels that changed when nothing else did; empty
+    // when anything may have.
+    void notifyGlyphChanged(Glyph* glyph, const QRegion& cells = QRegion());
 
 public slots:
     void setCurrentGlyph(Glyph* glyph);
 
 signals:
-    // After every change of a glyph's pixels, size or baseline, by an edit,
-    // an undo or a redo.
-    void glyphChanged(Glyph* glyph);
+    // After every change of a glyph, by an edit, an undo or a redo. `cells`
+    // holds the pixels that changed when nothing else of the glyph did (a
+    // stroke of the pencil); it is empty when anything may have: pixels,
+    // size, baseline, advance or offset.
+    void glyphChanged(Glyph* glyph, const QRegion& cells);
     // The glyph to edit changed: chosen by the user, or an undo or redo
     // went back to a change of another glyph.
     void currentGlyphChanged(Glyph* glyph);
+    // The selected glyphs changed.
+    void selectionChanged();
     void modificationChanged(bool modified);
     void filePathChanged(const QString& filePath);
     // The font's name changed (renamed, or such a step undone or redone).
@@ -102,11 +148,17 @@ signals:
     void currentGlyphChangedSinceChosen(bool changed);
 
 private:
-    friend class RenameFontCommand;
-
+    // One step replacing each glyph by what `edit` makes of it; glyphs it
+    // leaves as they are take no part. Returns how many changed.
+    int replaceEach(const std::vector<Glyph*>& glyphs,
+                    const std::function<Glyph(const Glyph&)>& edit, const QString& text);
+    // One step of a command per glyph that `changes` says would change:
+    // `make(glyph, parent)` makes it (parent null when it is the step itself).
+    int pushEach(const std::vector<Glyph*>& glyphs,
+                 const std::function<bool(const Glyph&)>& changes,
+                 const std::function<QUndoCommand*(Glyph*, QUndoCommand*)>& make);
     bool replaceCurrentGlyphWith(const Glyph& replacement, const QString& text);
-    void stackIndexChanged(int index);
-    void announce(const std::vector<Glyph*>& glyphs);
+    void stackIndexChanged();
     void takePristine();
     void updateChangedSinceChosen();
 
@@ -115,12 +167,12 @@ private:
     QString automaticName;
     QUndoStack stack;
     Glyph* current = nullptr;
+    std::vector<Glyph*> selection;
     std::unique_ptr<Glyph> pristine;
     bool changedSinceChosen = false;
-    // The stack's index as last seen: tells undo and redo from pushes.
-    int seenIndex = 0;
     bool pushing = false;
-    bool replaying = false;
+    // The glyphs an undo or redo has changed so far.
+    std::vector<Glyph*> replayed;
     int stroke = 0;
     bool inStroke = false;
 };

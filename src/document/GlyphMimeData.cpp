@@ -1,5 +1,6 @@
 #include "document/GlyphMimeData.h"
 
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QByteArray>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int Largest = 255;
+constexpr int Largest = FontLimits::LargestGlyph;
 constexpr quint32 Magic = 0x50584731; // "PXG1"
 
 bool fits(int width, int height)

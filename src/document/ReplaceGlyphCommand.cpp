@@ -4,9 +4,10 @@
 
 #include <QString>
 
-ReplaceGlyphCommand::ReplaceGlyphCommand(Glyph* glyph, const Glyph& replacement,
-                                         const QString& text, QUndoCommand* parent)
-    : GlyphCommand(glyph, parent),
+ReplaceGlyphCommand::ReplaceGlyphCommand(FontDocument* document, Glyph* glyph,
+                                         const Glyph& replacement, const QString& text,
+                                         QUndoCommand* parent)
+    : GlyphCommand(document, glyph, parent),
       before(std::make_unique<Glyph>(*glyph)),
       after(std::make_unique<Glyph>(replacement))
 {
@@ -19,9 +20,11 @@ ReplaceGlyphCommand::~ReplaceGlyphCommand() = default;
 void ReplaceGlyphCommand::undo()
 {
     *target = *before;
+    announce();
 }
 
 void ReplaceGlyphCommand::redo()
 {
     *target = *after;
+    announce();
 }

@@ -4,8 +4,9 @@
 
 #include <QCoreApplication>
 
-ResizeGlyphCommand::ResizeGlyphCommand(Glyph* glyph, Dimension dimension, int value)
-    : GlyphCommand(glyph),
+ResizeGlyphCommand::ResizeGlyphCommand(FontDocument* document, Glyph* glyph, Dimension dimension,
+                                       int value, QUndoCommand* parent)
+    : GlyphCommand(document, glyph, parent),
       before(std::make_unique<Glyph>(*glyph)),
       dimension(dimension),
       size(glyph->size)
@@ -22,16 +23,18 @@ ResizeGlyphCommand::~ResizeGlyphCommand() = default;
 void ResizeGlyphCommand::undo()
 {
     *target = *before;
+    announce();
 }
 
 void ResizeGlyphCommand::redo()
 {
     if (after) {
         *target = *after;
-        return;
+    } else {
+        target->setSize(size);
+        after = std::make_unique<Glyph>(*target);
     }
-    target->setSize(size);
-    after = std::make_unique<Glyph>(*target);
+    announce();
 }
 
 int ResizeGlyphCommand::id() const

@@ -14,7 +14,8 @@ class ResizeGlyphCommand : public GlyphCommand
 public:
     enum Dimension { Width, Height };
 
-    ResizeGlyphCommand(Glyph* glyph, Dimension dimension, int value);
+    ResizeGlyphCommand(FontDocument* document, Glyph* glyph, Dimension dimension, int value,
+                       QUndoCommand* parent = nullptr);
     ~ResizeGlyphCommand() override;
 
     void undo() override;

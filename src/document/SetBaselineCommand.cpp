@@ -4,8 +4,9 @@
 
 #include <QCoreApplication>
 
-SetBaselineCommand::SetBaselineCommand(Glyph* glyph, quint32 baseline)
-    : GlyphCommand(glyph), oldBaseline(glyph->baseline), newBaseline(baseline)
+SetBaselineCommand::SetBaselineCommand(FontDocument* document, Glyph* glyph, quint32 baseline,
+                                       QUndoCommand* parent)
+    : GlyphCommand(document, glyph, parent), oldBaseline(glyph->baseline), newBaseline(baseline)
 {
     setText(QCoreApplication::translate("SetBaselineCommand", "Move baseline"));
 }
@@ -15,11 +16,13 @@ SetBaselineCommand::~SetBaselineCommand() = default;
 void SetBaselineCommand::undo()
 {
     target->setBaseline(oldBaseline);
+    announce();
 }
 
 void SetBaselineCommand::redo()
 {
     target->setBaseline(newBaseline);
+    announce();
 }
 
 int SetBaselineCommand::id() const

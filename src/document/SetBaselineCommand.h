@@ -9,7 +9,8 @@ class SetBaselineCommand : public GlyphCommand
 {
 public:
     // The baseline must lie within the glyph: 0 to its height.
-    SetBaselineCommand(Glyph* glyph, quint32 baseline);
+    SetBaselineCommand(FontDocument* document, Glyph* glyph, quint32 baseline,
+                       QUndoCommand* parent = nullptr);
     ~SetBaselineCommand() override;
 
     void undo() override;

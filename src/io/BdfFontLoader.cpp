@@ -2,6 +2,7 @@
 
 #include "io/GlyphCell.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int GlyphCount = 256;
+constexpr int GlyphCount = FontLimits::CodeCount;
 constexpr int Limit = BdfFontLoader::MaximumGlyphSize;
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 

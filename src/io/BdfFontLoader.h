@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/AbstractFontLoader.h"
+#include "model/FontLimits.h"
 
 class QByteArray;
 class QIODevice;
@@ -39,5 +40,5 @@ public:
     // Longer lines are refused; BDF 2.2 allows 65,535 characters in a value.
     static constexpr int MaximumLineLength = 65600;
     // The largest glyph kept in either direction: what a native file holds.
-    static constexpr int MaximumGlyphSize = 255;
+    static constexpr int MaximumGlyphSize = FontLimits::LargestGlyph;
 };

@@ -3,6 +3,7 @@
 #include "io/GlyphCell.h"
 #include "io/OutlineImportOptions.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int GlyphCount = 256;
+constexpr int GlyphCount = FontLimits::CodeCount;
 constexpr int DefaultPixelHeight = 16;
 constexpr qint64 Limit = FreetypeFontLoader::MaximumGlyphSize;
 

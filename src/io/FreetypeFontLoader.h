@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/AbstractFontLoader.h"
+#include "model/FontLimits.h"
 
 #include <memory>
 
@@ -38,7 +39,7 @@ public:
     // The largest glyph kept, in either direction: what a native file can
     // hold. Only a damaged font or a huge pixel size renders larger; such a
     // rendering is never made and its glyph stays blank.
-    static constexpr unsigned int MaximumGlyphSize = 255;
+    static constexpr unsigned int MaximumGlyphSize = FontLimits::LargestGlyph;
 
     // Makes a glyph of a one-bit-per-pixel bitmap in FreeType's layout: most
     // significant bit first, |pitch| bytes per row, top row first when pitch

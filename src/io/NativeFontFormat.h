@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "model/FontLimits.h"
+
 // What a .pxro file holds beyond its name and its 256 glyph records.
 //
 // Readers of the first layout stop after the records, so whatever follows is
@@ -13,7 +15,7 @@
 // as in the first layout.
 struct NativeFontFormat
 {
-    static constexpr int GlyphCount = 256;
+    static constexpr int GlyphCount = FontLimits::CodeCount;
     static constexpr int BlockHeaderBytes = 8;
 
     // Glyphs with pen metrics of their own, in ascending code order: the code

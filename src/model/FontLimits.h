@@ -17,4 +17,16 @@ struct FontLimits
     static constexpr int LargestOffset = 255;
     // Device pixels per glyph pixel in the canvas at zoom 1, grid line included.
     static constexpr int CellSize = 10;
+
+    // Whether the editor may make a glyph `to` pixels wide (or high) where it
+    // is `from`: up to LargestDrawnGlyph, and beyond it only smaller.
+    static constexpr bool allowsSize(int from, int to)
+    {
+        return to >= 0 && (to <= LargestDrawnGlyph || to < from);
+    }
+    // The largest width (or height) the editor offers a glyph that is `from`.
+    static constexpr int largestSizeFor(int from)
+    {
+        return from > LargestDrawnGlyph ? from : LargestDrawnGlyph;
+    }
 };

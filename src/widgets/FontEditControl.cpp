@@ -3,63 +3,36 @@
 #include "document/FontDocument.h"
 #include "document/ResizeGlyphCommand.h"
 #include "document/SetBaselineCommand.h"
+#include "document/ShiftGlyphCommand.h"
+#include "drawing/DrawingContext.h"
+#include "drawing/DrawingTool.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "widgets/ImageFactory.h"
-#include "widgets/SetBitCommand.h"
-#include "widgets/ShiftGlyphCommand.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
 // Device pixels per glyph pixel at zoom 1.0, grid line included.
-constexpr double BaseCellSize = 10.0;
+constexpr double BaseCellSize = FontLimits::CellSize;
 
 // Pointer positions lie on some screen; farther cells only come from
 // nonsense coordinates and are pulled in so a line stays short to walk.
 constexpr double FarthestCell = 1 << 16;
-
-// The cells of the line from `from` to `to`, both included, one per step
-// along the longer axis (Bresenham).
-template<typename Visit>
-void walkLine(const QPoint& from, const QPoint& to, Visit visit)
-{
-    int x = from.x();
-    int y = from.y();
-    const int dx = std::abs(to.x() - x);
-    const int dy = -std::abs(to.y() - y);
-    const int stepX = x < to.x() ? 1 : -1;
-    const int stepY = y < to.y() ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        visit(QPoint(x, y));
-        if (x == to.x() && y == to.y())
-            return;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
-}
 
 // The margins of the layouts from `layout` down to the one that holds
 // `widget`, added up; false when `widget` is not in them.
@@ -80,8 +53,27 @@ bool marginsAround(const QLayout* layout, const QWidget* widget, QSize* margins)
 
 } // namespace
 
+// What the canvas offers its tools.
+class FontEditControl::ToolContext : public DrawingContext
+{
+public:
+    explicit ToolContext(FontEditControl* canvas) : canvas(canvas) { }
+
+    FontDocument* document() const override { return canvas->currentDocument; }
+    Glyph* glyph() const override { return canvas->currentGlyph; }
+    void setPreview(const ToolPreview& preview) override { canvas->setPreview(preview); }
+    void clearPreview() override { canvas->setPreview(ToolPreview()); }
+
+private:
+    FontEditControl* canvas;
+};
+
 FontEditControl::FontEditControl(QWidget* parent)
-    : QWidget(parent), currentGlyph(nullptr), cursorCell(0, 0), zoomFactor(1.0f)
+    : QWidget(parent),
+      currentGlyph(nullptr),
+      cursorCell(0, 0),
+      zoomFactor(1.0f),
+      context(std::make_unique<ToolContext>(this))
 {
     setMouseTracking(true);
     // The picture is anchored at the top-left corner and the size is fixed.
@@ -96,7 +88,7 @@ FontEditControl::FontEditControl(QWidget* parent, Glyph* glyph, const boost::sha
     if (glyph)
         currentDocument->setCurrentGlyph(glyph);
     recalculateMinimumSize();
-    updateImage();
+    update();
 }
 
 FontEditControl::~FontEditControl()
@@ -126,13 +118,11 @@ void FontEditControl::setDocument(FontDocument* document)
 {
     if (document == currentDocument)
         return;
+    cancelTool();
     if (currentDocument) {
         disconnect(currentDocument, nullptr, this, nullptr);
         disconnect(currentDocument->undoStack(), nullptr, this, nullptr);
-        if (stroke != 0)
-            currentDocument->endStroke();
     }
-    stroke = 0;
     currentDocument = document;
     if (ownDocument && ownDocument.get() != document)
         ownDocument.reset();
@@ -142,7 +132,7 @@ void FontEditControl::setDocument(FontDocument* document)
                 &FontEditControl::followCurrentGlyph);
         connect(document, &FontDocument::glyphChanged, this, &FontEditControl::glyphChanged);
         connect(document->undoStack(), &QUndoStack::canUndoChanged, this,
-                &FontEditControl::canUndoChanged);
+                &FontEditControl::undoAvailable);
     }
     showGlyph(document ? document->currentGlyph() : nullptr);
     rememberMetrics();
@@ -151,6 +141,34 @@ void FontEditControl::setDocument(FontDocument* document)
 FontDocument* FontEditControl::document() const
 {
     return currentDocument;
+}
+
+void FontEditControl::setTool(DrawingTool* tool)
+{
+    if (!tool)
+        tool = &pencil;
+    if (tool == activeTool)
+        return;
+    cancelTool();
+    activeTool = tool;
+}
+
+void FontEditControl::cancelTool()
+{
+    if (activeTool->isActive()) {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        activeTool->cancel(*context);
+    }
+    setPreview(ToolPreview());
+}
+
+void FontEditControl::setPreview(const ToolPreview& next)
+{
+    if (preview.isEmpty() && next.isEmpty())
+        return;
+    const QRect before = preview.bounds();
+    preview = next;
+    update(cellsRect(before.united(preview.bounds())));
 }
 
 void FontEditControl::setFont(const boost::shared_ptr<Font>& font)
@@ -183,19 +201,14 @@ void FontEditControl::setGlyph(Glyph* glyph)
 
 void FontEditControl::showGlyph(Glyph* glyph)
 {
-    if (glyph != currentGlyph && stroke != 0 && currentDocument) {
-        // A stroke never runs over into another glyph.
-        currentDocument->endStroke();
-        stroke = 0;
-    }
+    // A gesture never runs over into another glyph.
     if (glyph != currentGlyph)
-        dragging = false;
+        cancelTool();
     currentGlyph = glyph;
     // Every pixel of a glyph's picture is painted; without one the parent's
     // background shows.
     setAttribute(Qt::WA_OpaquePaintEvent, glyph != nullptr);
     recalculateMinimumSize();
-    updateImage();
     update();
 }
 
@@ -204,10 +217,9 @@ void FontEditControl::followCurrentGlyph(Glyph* glyph)
     if (glyph == currentGlyph)
         return;
     // Another glyph became the edited one without the canvas asking: an
-    // undo went back to it, or the window chose it.
+    // undo went back to it, the list or the window chose it.
     showGlyph(glyph);
-    // The change an undo went back for follows at once and is announced then.
-    if (!glyph || currentDocument->isReplaying())
+    if (!glyph)
         return;
     emit imageChanged(glyph);
     announceMetrics();
@@ -217,8 +229,8 @@ void FontEditControl::rememberMetrics()
 {
     if (!currentGlyph)
         return;
-    shownSize = currentGlyph->size;
-    shownBaseline = int(currentGlyph->baseline);
+    announcedSize = currentGlyph->size;
+    announcedBaseline = int(currentGlyph->baseline);
 }
 
 void FontEditControl::announceMetrics()
@@ -227,8 +239,8 @@ void FontEditControl::announceMetrics()
         return;
     const QSize size = currentGlyph->size;
     const int baseline = int(currentGlyph->baseline);
-    const QSize before = shownSize;
-    const int baselineBefore = shownBaseline;
+    const QSize before = announcedSize;
+    const int baselineBefore = announcedBaseline;
     rememberMetrics();
     if (size.width() != before.width())
         emit fieldWidthChanged(size.width());
@@ -238,50 +250,46 @@ void FontEditControl::announceMetrics()
         emit baselineChanged(baseline);
 }
 
-void FontEditControl::glyphChanged(Glyph* glyph)
+void FontEditControl::glyphChanged(Glyph* glyph, const QRegion& cells)
 {
     if (glyph != currentGlyph || !currentGlyph)
         return;
-    // The canvas's own pixel edits repaint just their cells.
-    if (editing)
-        return;
-    recalculateMinimumSize();
-    updateImage();
-    // Changed from outside the canvas: an undo, a redo, a window command.
+    ++changesShown;
+    // Changed under a gesture by something else (an undo): the gesture ends.
+    if (!toolWorking && activeTool->isActive())
+        cancelTool();
+    if (!cells.isEmpty()) {
+        // Pixels alone: just their cells.
+        for (const QRect& rect : cells)
+            update(cellsRect(rect));
+    } else {
+        recalculateMinimumSize();
+        update();
+    }
     emit imageChanged(currentGlyph);
     announceMetrics();
 }
 
-void FontEditControl::canUndoChanged(bool canUndo)
-{
-    if (deferUndoSignal) {
-        deferredUndo = canUndo ? 1 : 0;
-        return;
-    }
-    emit undoAvailable(canUndo);
-}
-
-bool FontEditControl::allowedFieldSize(int value, int current) const
-{
-    // Above the limit only towards it: a large glyph from a file can shrink.
-    return value >= 0 && value != current && (value <= MaximumFieldSize || value < current);
-}
-
 void FontEditControl::setFieldWidth(int w)
 {
-    if (!isEditable() || !allowedFieldSize(w, currentGlyph->size.width()))
+    if (!isEditable() || w == currentGlyph->size.width() ||
+        !FontLimits::allowsSize(currentGlyph->size.width(), w))
         return;
-    shownSize.setWidth(w);
-    currentDocument->push(new ResizeGlyphCommand(currentGlyph, ResizeGlyphCommand::Width, w));
+    // The caller knows the width it asked for.
+    announcedSize.setWidth(w);
+    currentDocument->push(
+        new ResizeGlyphCommand(currentDocument, currentGlyph, ResizeGlyphCommand::Width, w));
 }
 
 void FontEditControl::setFieldHeight(int h)
 {
-    if (!isEditable() || !allowedFieldSize(h, currentGlyph->size.height()))
+    if (!isEditable() || h == currentGlyph->size.height() ||
+        !FontLimits::allowsSize(currentGlyph->size.height(), h))
         return;
     // A lower height may pull the baseline up with it: that is announced.
-    shownSize.setHeight(h);
-    currentDocument->push(new ResizeGlyphCommand(currentGlyph, ResizeGlyphCommand::Height, h));
+    announcedSize.setHeight(h);
+    currentDocument->push(
+        new ResizeGlyphCommand(currentDocument, currentGlyph, ResizeGlyphCommand::Height, h));
 }
 
 void FontEditControl::setBaseline(int b)
@@ -291,13 +299,13 @@ void FontEditControl::setBaseline(int b)
     if (b == int(currentGlyph->baseline))
         return;
     if (b >= 0 && b <= currentGlyph->size.height()) {
-        shownBaseline = b;
-        currentDocument->push(new SetBaselineCommand(currentGlyph, quint32(b)));
+        announcedBaseline = b;
+        currentDocument->push(new SetBaselineCommand(currentDocument, currentGlyph, quint32(b)));
         return;
     }
-    // A refused value is answered with the baseline kept, so the spin box
-    // does not go on showing it.
-    shownBaseline = int(currentGlyph->baseline);
+    // A refused value is answered with the baseline kept, so a spin box
+    // connected here does not go on showing it.
+    announcedBaseline = int(currentGlyph->baseline);
     emit baselineChanged(int(currentGlyph->baseline));
     emit imageChanged(currentGlyph);
 }
@@ -310,13 +318,7 @@ void FontEditControl::changeGlyph(QListWidgetItem* item)
     if (!glyph)
         return;
     // The history stays: an undo goes back to the glyph it changed.
-    showGlyph(glyph);
-    rememberMetrics();
     currentDocument->setCurrentGlyph(glyph);
-    emit imageChanged(currentGlyph);
-    emit fieldWidthChanged(currentGlyph->size.width());
-    emit fieldHeightChanged(currentGlyph->size.height());
-    emit baselineChanged(int(currentGlyph->baseline));
 }
 
 void FontEditControl::shiftGlyphUp()
@@ -341,15 +343,8 @@ void FontEditControl::shiftGlyphRight()
 
 void FontEditControl::pushShift(ShiftDirection direction)
 {
-    if (!isEditable())
-        return;
-    // The shifted glyph is announced before the undo that became possible.
-    deferUndoSignal = true;
-    deferredUndo = -1;
-    currentDocument->push(new ShiftGlyphCommand(currentGlyph, direction));
-    deferUndoSignal = false;
-    if (deferredUndo >= 0)
-        emit undoAvailable(deferredUndo == 1);
+    if (isEditable())
+        currentDocument->push(new ShiftGlyphCommand(currentDocument, currentGlyph, direction));
 }
 
 void FontEditControl::undo()
@@ -364,21 +359,16 @@ void FontEditControl::redo()
         currentDocument->undoStack()->redo();
 }
 
-void FontEditControl::updateImage()
-{
-    if (!currentFont)
-        return;
-    update();
-}
-
 void FontEditControl::recalculateMinimumSize()
 {
     if (!currentFont)
         return;
     QSize size(0, 0);
     if (currentGlyph) {
-        const float width = 10.0f * float(currentGlyph->size.width()) * zoomFactor + 1.0f;
-        const float height = 10.0f * float(currentGlyph->size.height()) * zoomFactor + 1.0f;
+        const float width =
+            float(BaseCellSize) * float(currentGlyph->size.width()) * zoomFactor + 1.0f;
+        const float height =
+            float(BaseCellSize) * float(currentGlyph->size.height()) * zoomFactor + 1.0f;
         size = QSize(int(width), int(height));
     }
     setFixedSize(size);
@@ -412,65 +402,34 @@ bool FontEditControl::cellAt(const QPointF& position, QPoint* cell) const
     return true;
 }
 
-void FontEditControl::updateCell(const QPoint& cell)
+QRect FontEditControl::cellsRect(const QRect& cells) const
 {
+    if (cells.isEmpty())
+        return QRect();
     const int s = cellSize();
-    update(QRect(cell.x() * s, cell.y() * s, s + 1, s + 1));
+    return QRect(cells.left() * s, cells.top() * s, cells.width() * s + 1, cells.height() * s + 1);
 }
 
-bool FontEditControl::paintLine(const QPoint& from, const QPoint& to, Qt::MouseButtons buttons)
+void FontEditControl::updateCell(const QPoint& cell)
 {
-    if (!isEditable())
-        return false;
-    // The buttons held, not the one that caused the event: left wins.
-    unsigned int value = 0;
-    if (buttons & Qt::LeftButton)
-        value = 1;
-    else if (!(buttons & Qt::RightButton))
-        return false;
-
-    const int width = currentGlyph->size.width();
-    const int height = currentGlyph->size.height();
-    // Both ends on the same side beyond the glyph: nothing of it is crossed.
-    if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) ||
-        (from.x() >= width && to.x() >= width) || (from.y() >= height && to.y() >= height))
-        return false;
-
-    std::vector<QPoint> cells;
-    walkLine(from, to, [&](const QPoint& cell) {
-        if (cell == from && from != to)
-            return; // done by the event before
-        if (cell.x() < 0 || cell.y() < 0 || cell.x() >= width || cell.y() >= height)
-            return;
-        if (currentGlyph->isBitSet(unsigned(cell.x()), unsigned(cell.y())) != (value == 1))
-            cells.push_back(cell);
-    });
-    if (cells.empty())
-        return false;
-
-    if (stroke == 0)
-        stroke = currentDocument->beginStroke();
-    editing = true;
-    currentDocument->push(new SetBitCommand(cells, currentGlyph, value, stroke));
-    editing = false;
-    for (const QPoint& cell : cells)
-        updateCell(cell);
-    return true;
+    update(cellsRect(QRect(cell, QSize(1, 1))));
 }
 
 void FontEditControl::mousePressEvent(QMouseEvent* event)
 {
     if (!isEditable())
         return;
-    // A drag that starts here draws its line from here, inside the glyph or not.
-    lastDragCell = rawCellAt(event->position());
-    dragging = true;
-    QPoint cell;
-    if (!cellAt(event->position(), &cell))
-        return;
-    // A press inside the glyph is always shown, also when no pixel changed.
-    paintLine(cell, cell, event->buttons());
-    emit imageChanged(currentGlyph);
+    QPoint inside;
+    const bool inGlyph = cellAt(event->position(), &inside);
+    const int before = changesShown;
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        activeTool->press(*context, rawCellAt(event->position()), event->button(), event->buttons(),
+                          event->modifiers());
+    }
+    // A press inside the glyph is always shown, also when nothing changed.
+    if (inGlyph && changesShown == before && currentGlyph)
+        emit imageChanged(currentGlyph);
 }
 
 void FontEditControl::mouseMoveEvent(QMouseEvent* event)
@@ -484,31 +443,33 @@ void FontEditControl::mouseMoveEvent(QMouseEvent* event)
         updateCell(cursorCell);
     }
     if (event->buttons() == Qt::NoButton) {
-        dragging = false;
+        // The release went elsewhere: the gesture is over.
+        if (activeTool->isActive())
+            cancelTool();
         return;
     }
-    // Every cell between this position and the last one, however fast the
-    // pointer went. A drag over pixels already as the button wants them
-    // changes nothing and says nothing.
-    const QPoint to = rawCellAt(event->position());
-    const QPoint from = dragging ? lastDragCell : to;
-    lastDragCell = to;
-    dragging = true;
-    if (paintLine(from, to, event->buttons()))
-        emit imageChanged(currentGlyph);
+    const QScopedValueRollback<bool> working(toolWorking, true);
+    activeTool->move(*context, rawCellAt(event->position()), event->buttons());
 }
 
 void FontEditControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    // The stroke ends with the last button let go.
-    if (event->buttons() == Qt::NoButton) {
-        dragging = false;
-        if (stroke != 0) {
-            if (currentDocument)
-                currentDocument->endStroke();
-            stroke = 0;
+    if (!isEditable())
+        return;
+    const QScopedValueRollback<bool> working(toolWorking, true);
+    activeTool->release(*context, rawCellAt(event->position()), event->button(), event->buttons());
+}
+
+void FontEditControl::keyPressEvent(QKeyEvent* event)
+{
+    if (isEditable()) {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        if (activeTool->keyPress(*context, event)) {
+            event->accept();
+            return;
         }
     }
+    QWidget::keyPressEvent(event);
 }
 
 void FontEditControl::wheelEvent(QWheelEvent* event)
@@ -588,7 +549,7 @@ void FontEditControl::zoomTo(float zoom, const QPointF& anchor, bool fitting)
 
     zoomFactor = zoom;
     recalculateMinimumSize();
-    updateImage();
+    update();
 
     if (anchored) {
         // The scroll area takes the new size now, not at the next turn of the
@@ -645,8 +606,8 @@ void FontEditControl::fitToView()
 
     float zoom = MinimumZoom;
     for (float step = MaximumZoom; step > MinimumZoom; step -= ZoomStep) {
-        const float w = 10.0f * float(width) * step + 1.0f;
-        const float h = 10.0f * float(height) * step + 1.0f;
+        const float w = float(BaseCellSize) * float(width) * step + 1.0f;
+        const float h = float(BaseCellSize) * float(height) * step + 1.0f;
         if (int(w) <= room.width() && int(h) <= room.height()) {
             zoom = step;
             break;
@@ -670,7 +631,8 @@ void FontEditControl::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     ImageFactory factory(currentFont, unsigned(cellSize()));
-    factory.paintEditorImage(&painter, currentGlyph, cursorCell, event->rect(), gridVisible);
+    factory.paintEditorImage(&painter, currentGlyph, cursorCell, event->rect(), gridVisible,
+                             preview.isEmpty() ? nullptr : &preview);
 }
 
 void FontEditControl::setGridVisible(bool visible)

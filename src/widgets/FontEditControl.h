@@ -11,10 +11,15 @@
 // Complete, so that the type of imageChanged's argument is known to Qt's
 // meta-type system (signal spies, queued connections).
 #include "document/FontDocument.h"
+#include "drawing/PencilTool.h"
+#include "drawing/ToolPreview.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
-#include "widgets/ShiftDirection.h"
+#include "model/ShiftDirection.h"
 
+class DrawingTool;
 class Font;
+class QKeyEvent;
 class QListWidgetItem;
 class QMouseEvent;
 class QPaintEvent;
@@ -22,12 +27,17 @@ class QPointF;
 class QScrollArea;
 class QWheelEvent;
 
-// The editing canvas: the document's edited glyph, magnified. The left
-// button paints, the right one erases, the wheel zooms around the pointer.
-// Every change goes onto the document's undo history as a command; one stroke
-// of the mouse is one step. Given a bare font (setFont) the canvas keeps a
-// document of its own. It paints only the cells it is asked to show, so its
-// cost follows the screen, not the glyph's size or the zoom.
+// The editing canvas: the document's edited glyph, magnified. The mouse goes
+// to the drawing tool (the pencil unless another is set: the left button
+// inks, the right one erases), the wheel zooms around the pointer. Every
+// change goes onto the document's undo history as a command, and the canvas
+// shows the glyph as the document says it changed; given a bare font
+// (setFont) it keeps a document of its own. It paints only the cells it is
+// asked to show, so its cost follows the screen, not the glyph's size or the
+// zoom.
+//
+// The signals below repeat, for the canvas's own callers, what the document
+// says of the glyph shown; views of the window follow the document itself.
 class FontEditControl : public QWidget
 {
     Q_OBJECT
@@ -52,18 +62,29 @@ public:
     void setDocument(FontDocument* document);
     FontDocument* document() const;
 
+    // The tool the mouse draws with; null gives the pencil back. Not owned:
+    // the tool must outlive its use here. A gesture under way is cancelled.
+    void setTool(DrawingTool* tool);
+    DrawingTool* tool() const { return activeTool; }
+    // What the tool shows over the glyph; empty when nothing.
+    const ToolPreview& toolPreview() const { return preview; }
+
     // Width and height set through setFieldWidth/setFieldHeight stop here; a
     // glyph already larger (from a file) may still be made smaller.
-    static constexpr int MaximumFieldSize = 50;
+    static constexpr int MaximumFieldSize = FontLimits::LargestDrawnGlyph;
     static constexpr float MinimumZoom = 0.5f;
     static constexpr float MaximumZoom = 8.0f;
     static constexpr float ZoomStep = 0.5f;
 
 signals:
+    // The glyph shown changed (or a press inside it showed it again).
     void imageChanged(const Glyph* glyph);
+    // The glyph shown has another width, height or baseline than the canvas
+    // last said or was told through the slots below.
     void fieldWidthChanged(int w);
     void fieldHeightChanged(int h);
     void baselineChanged(int b);
+    // Whether the document's history has a step to undo.
     void undoAvailable(bool b);
     // After every change of the zoom factor.
     void zoomChanged(float zoom);
@@ -72,6 +93,7 @@ signals:
 public slots:
     void setFont(const boost::shared_ptr<Font>& font);
     void setGlyph(Glyph* glyph);
+    // Edits of the glyph shown, one undo step each (steps of one slot merge).
     void setFieldWidth(int w);
     void setFieldHeight(int h);
     void setBaseline(int b);
@@ -96,12 +118,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void updateImage();
+    class ToolContext;
+
     void recalculateMinimumSize();
 
     bool isEditable() const { return currentFont && currentGlyph && currentDocument; }
@@ -110,11 +134,11 @@ private:
     // zero, as cellAt).
     QPoint rawCellAt(const QPointF& position) const;
     bool cellAt(const QPointF& position, QPoint* cell) const;
+    // The device pixels of these cells, grid lines around them included.
+    QRect cellsRect(const QRect& cells) const;
     void updateCell(const QPoint& cell);
-    // Paints or erases, as the buttons say, the cells of the line from `from`
-    // (excluded) to `to` that lie in the glyph; `from` equal to `to` means
-    // that cell alone. Returns whether a pixel changed.
-    bool paintLine(const QPoint& from, const QPoint& to, Qt::MouseButtons buttons);
+    void setPreview(const ToolPreview& next);
+    void cancelTool();
 
     // Zooms to `zoom` keeping the glyph point at `anchor` (canvas
     // coordinates) where it is in the enclosing scroll area's viewport.
@@ -124,13 +148,11 @@ private:
     QPointF visibleCentre() const;
     QScrollArea* enclosingScrollArea() const;
     void pushShift(ShiftDirection direction);
-    bool allowedFieldSize(int value, int current) const;
 
     // What the document says.
     void showGlyph(Glyph* glyph);
     void followCurrentGlyph(Glyph* glyph);
-    void glyphChanged(Glyph* glyph);
-    void canUndoChanged(bool canUndo);
+    void glyphChanged(Glyph* glyph, const QRegion& cells);
     // Announces width, height and baseline where they differ from the last
     // values announced or set through the slots.
     void announceMetrics();
@@ -143,21 +165,22 @@ private:
     QPoint cursorCell;
     float zoomFactor;
     bool gridVisible = true;
-    // The stroke the held mouse button paints, 0 when none.
-    int stroke = 0;
-    // Where the pointer was at the last press or drag event, in cells, so
-    // that a fast drag paints the whole way.
-    bool dragging = false;
-    QPoint lastDragCell;
     // A fit asked for before the scroll area was shown.
     // While set, the glyph is fitted again whenever this viewport is shown
     // or resized: from opening a font until the user zooms by hand.
     QPointer<QWidget> pendingFitViewport;
-    // The glyph's metrics as the spin boxes were last told them.
-    QSize shownSize;
-    int shownBaseline = -1;
-    // While the canvas itself changes the glyph it orders its own signals.
-    bool editing = false;
-    bool deferUndoSignal = false;
-    int deferredUndo = -1;
+
+    PencilTool pencil;
+    DrawingTool* activeTool = &pencil;
+    std::unique_ptr<ToolContext> context;
+    ToolPreview preview;
+    // While a tool is at work: changes of the glyph are its own.
+    bool toolWorking = false;
+    // Changes of the glyph shown, counted, so that a press can tell whether
+    // its tool changed something.
+    int changesShown = 0;
+
+    // The glyph's metrics as the canvas's signals last said them.
+    QSize announcedSize;
+    int announcedBaseline = -1;
 };

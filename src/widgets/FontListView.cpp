@@ -1,11 +1,13 @@
 #include "widgets/FontListView.h"
 
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 #include "widgets/GlyphThumbnailDelegate.h"
 #include "widgets/ImageFactory.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScopedValueRollback>
 
@@ -80,9 +82,9 @@ QString FontListView::characterLabel(unsigned char code)
 QString FontListView::itemText(unsigned char code)
 {
     // Composed once per code: every font shares them.
-    static const std::array<QString, 256> texts = [] {
-        std::array<QString, 256> all;
-        for (int c = 0; c < 256; ++c) {
+    static const std::array<QString, FontLimits::CodeCount> texts = [] {
+        std::array<QString, FontLimits::CodeCount> all;
+        for (int c = 0; c < FontLimits::CodeCount; ++c) {
             const auto code = static_cast<unsigned char>(c);
             // No name holds ")": the code still follows the last one.
             all[size_t(c)] = hexKey(code) + QStringLiteral(" (") + characterLabel(code) +
@@ -102,6 +104,7 @@ void FontListView::applyViewSettings()
     setResizeMode(QListView::Adjust);
     setGridSize(QSize(90, 140));
     setViewMode(QListView::IconMode);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void FontListView::setUpChoosing()
@@ -114,6 +117,7 @@ void FontListView::setUpChoosing()
         if (const Glyph* glyph = item ? glyphAt(row(item)) : nullptr)
             emit glyphChosen(glyph->code);
     });
+    connect(this, &QListWidget::itemSelectionChanged, this, &FontListView::announceSelection);
 }
 
 void FontListView::populateList()
@@ -216,9 +220,13 @@ void FontListView::updateGlyph(const Glyph* glyph)
     thumbnails[glyph->code] = QIcon();
     drawn.reset(glyph->code);
     // The view takes the item's new room and repaints it when it next paints,
-    // drawing the thumbnail again only if the item is on screen.
+    // drawing the thumbnail again only if the item is on screen. The room
+    // the item took before is painted again too: a smaller thumbnail leaves
+    // the old one and the label under it there otherwise.
     const QModelIndex index = indexFromItem(item(row));
+    const QRect before = visualRect(index);
     dataChanged(index, index, {Qt::DecorationRole});
+    viewport()->update(before);
 }
 
 void FontListView::selectGlyph(const Glyph* glyph)
@@ -229,9 +237,13 @@ void FontListView::selectGlyph(const Glyph* glyph)
     if (row < 0)
         return;
     QListWidgetItem* target = item(row);
+    // The user's own choice: the list is already there, with the selection
+    // the user is making.
+    if (announcing && currentItem() == target)
+        return;
     const QScopedValueRollback<bool> guard(following, true);
     if (currentItem() != target || !target->isSelected())
-        setCurrentItem(target);
+        setCurrentItem(target, QItemSelectionModel::ClearAndSelect);
     // Scrolling lays all items out: a hidden list does it once it is shown.
     if (isVisible())
         scrollToItem(target);
@@ -248,8 +260,32 @@ void FontListView::announceChoice(QListWidgetItem* current)
 {
     if (following || !current)
         return;
+    const QScopedValueRollback<bool> guard(announcing, true);
     if (const Glyph* glyph = glyphAt(row(current)))
         emit glyphChosen(glyph->code);
+}
+
+void FontListView::announceSelection()
+{
+    QList<unsigned char> codes;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    codes.reserve(rows.size());
+    for (const QModelIndex& index : rows) {
+        if (const Glyph* glyph = glyphAt(index.row()))
+            codes << glyph->code;
+    }
+    std::sort(codes.begin(), codes.end());
+    emit glyphsSelected(codes);
+}
+
+void FontListView::setCurrentRow(int row)
+{
+    QListWidget::setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void FontListView::setCurrentItem(QListWidgetItem* item)
+{
+    QListWidget::setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
 }
 
 void FontListView::keyboardSearch(const QString& search)
@@ -260,7 +296,7 @@ void FontListView::keyboardSearch(const QString& search)
     const int row = rowOf(static_cast<unsigned char>(search.back().unicode()));
     if (row < 0)
         return;
-    setCurrentRow(row);
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     scrollToItem(item(row));
 }
 
@@ -276,13 +312,65 @@ void FontListView::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
+void FontListView::mousePressEvent(QMouseEvent* event)
+{
+    swallowRelease = false;
+    // Ctrl+click on a selected item other than the edited glyph's takes it
+    // out of the selection and leaves the edited glyph as it is; on the
+    // edited glyph's own item it does nothing, as that stays selected.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier &&
+        index.isValid() && selectionModel()->isSelected(index)) {
+        if (index != currentIndex())
+            selectionModel()->select(index, QItemSelectionModel::Deselect);
+        swallowRelease = true;
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void FontListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (swallowRelease) {
+        swallowRelease = false;
+        event->accept();
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void FontListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    // Shift with a click or an arrow key, or a drag, selects a run of codes
+    // as text is selected: from the item where it started (the rectangle's
+    // first corner) to the one under the pointer, not the block of the grid
+    // between them (the digits, or A to Z).
+    const QModelIndex anchor = indexAt(rect.topLeft());
+    const QModelIndex end = indexAt(rect.bottomRight());
+    if (!anchor.isValid() || !end.isValid()) {
+        QListWidget::setSelection(rect, command);
+        return;
+    }
+    selectionModel()->select(QItemSelection(model()->index(std::min(anchor.row(), end.row()), 0),
+                                            model()->index(std::max(anchor.row(), end.row()), 0)),
+                             command);
+}
+
 QItemSelectionModel::SelectionFlags FontListView::selectionCommand(const QModelIndex& index,
                                                                    const QEvent* event) const
 {
-    // The edited glyph stays selected: a click beside the items, Ctrl with a
-    // click or with Space never leaves the list without a selection.
-    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-    if (!index.isValid() || (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+    // The edited glyph stays selected: a click beside the items, Ctrl with
+    // Space never leave the list without a selection. Ctrl adds an item;
+    // taking one out is mousePressEvent's.
+    QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || (flags & QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;
+    if (flags & QItemSelectionModel::Toggle) {
+        if (selectionModel()->isSelected(index))
+            return QItemSelectionModel::NoUpdate;
+        flags &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Toggle);
+        flags |= QItemSelectionModel::Select;
+    }
     return flags;
 }

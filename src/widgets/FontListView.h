@@ -5,6 +5,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "model/FontLimits.h"
+
 #include <array>
 #include <bitset>
 #include <vector>
@@ -18,6 +20,8 @@ class Glyph;
 // item is painted and kept until its glyph changes, so a font costs what is
 // on screen. Choosing an item (click, arrow keys, Enter, typing the
 // character) announces its glyph; the list follows the edited glyph in turn.
+// Shift and Ctrl with a click (and Ctrl+A) select more glyphs for the edits
+// of many at once; the item of the edited glyph stays current and selected.
 class FontListView : public QListWidget
 {
     Q_OBJECT
@@ -46,9 +50,18 @@ public:
     // Selects by the character typed, not by the start of the item text.
     void keyboardSearch(const QString& search) override;
 
+    // Makes the row's item the current one and the only one selected, as a
+    // click does, rather than adding it to the selection.
+    void setCurrentRow(int row);
+    void setCurrentItem(QListWidgetItem* item);
+    using QListWidget::setCurrentItem;
+    using QListWidget::setCurrentRow;
+
 signals:
     // The user chose the glyph of this code to edit.
     void glyphChosen(unsigned char code);
+    // The codes of the selected items changed, in ascending order.
+    void glyphsSelected(const QList<unsigned char>& codes);
 
 public slots:
     void setFont(const boost::shared_ptr<Font>& font);
@@ -58,6 +71,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     void showEvent(QShowEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
@@ -68,12 +84,19 @@ private:
     const Glyph* glyphAt(int row) const;
     int rowOf(unsigned char code) const;
     void announceChoice(QListWidgetItem* current);
+    void announceSelection();
 
     boost::shared_ptr<Font> currentFont;
     // The code of each row; rows never move.
     std::vector<unsigned char> rowCodes;
-    mutable std::array<QIcon, 256> thumbnails;
-    mutable std::bitset<256> drawn;
+    mutable std::array<QIcon, FontLimits::CodeCount> thumbnails;
+    mutable std::bitset<FontLimits::CodeCount> drawn;
     // Set while the list follows the edited glyph rather than the user.
     bool following = false;
+    // Set while the list announces the user's choice: the list is where the
+    // user put it, and does not follow the choice back.
+    bool announcing = false;
+    // A Ctrl+click that took an item out of the selection: its release is
+    // no click of its own.
+    bool swallowRelease = false;
 };

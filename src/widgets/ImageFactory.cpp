@@ -1,9 +1,10 @@
 #include "widgets/ImageFactory.h"
 
+#include "drawing/ToolPreview.h"
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 #include "widgets/DisplayLook.h"
-#include "model/FontLimits.h"
 #include "widgets/TextLine.h"
 
 #include <QBrush>
@@ -28,6 +29,8 @@ const QRgb CheckerboardColor = 0xFFE1E1E1;
 const QRgb Ink = 0xFF000000;
 const QRgb PenOriginColor = 0xFF00A000;
 const QRgb AdvanceColor = 0xFFD000D0;
+// A selection's outline, apart from every other colour of the picture.
+const QRgb MarqueeColor = 0xFF0080FF;
 
 enum CellLayer {
     Checkerboard = 1,
@@ -146,6 +149,16 @@ void paintPenGuides(QPainter& painter, const Glyph* glyph, int s)
 void paintBorder(QPainter& painter, const QSize& imageSize)
 {
     fillRing(painter, QRect(QPoint(0, 0), imageSize), Qt::red);
+}
+
+// A selection's outline: the grid lines around its cells, in the selection
+// colour, two pixels wide inwards so it stands out from the grid.
+void paintMarquee(QPainter& painter, const QRect& cells, int s)
+{
+    const QRect outer(cells.left() * s, cells.top() * s, cells.width() * s + 1,
+                      cells.height() * s + 1);
+    fillRing(painter, outer, MarqueeColor);
+    fillRing(painter, outer.adjusted(1, 1, -1, -1), MarqueeColor);
 }
 
 // The outermost ring of the cursor cell's interior, just inside its grid lines.
@@ -310,7 +323,8 @@ QPixmap* ImageFactory::createEditorImage(unsigned char code, const QPoint& curso
 }
 
 void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
-                                    const QRect& exposed, bool grid) const
+                                    const QRect& exposed, bool grid,
+                                    const ToolPreview* preview) const
 {
     const int s = int(cellSize);
     if (!glyph || s < 2)
@@ -334,15 +348,24 @@ void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const
     const int lastColumn = std::min(w - 1, area.right() / s);
     const int firstRow = area.top() / s;
     const int lastRow = std::min(h - 1, area.bottom() / s);
+    // A tool's preview shows its cells in place of the glyph's.
+    const auto isInk = [glyph, preview](int x, int y) {
+        if (preview) {
+            const int shown = preview->cell(x, y);
+            if (shown >= 0)
+                return shown == 1;
+        }
+        return glyph->field[x][y] == 1;
+    };
     for (int y = firstRow; y <= lastRow; ++y) {
         int x = firstColumn;
         while (x <= lastColumn) {
-            if (glyph->field[x][y] != 1) {
+            if (!isInk(x, y)) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < lastColumn && glyph->field[end + 1][y] == 1)
+            while (end < lastColumn && isInk(end + 1, y))
                 ++end;
             painter->fillRect(
                 QRect(x * s + margin, y * s + margin, (end - x + 1) * s - margin, s - margin),
@@ -355,6 +378,8 @@ void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const
     paintPenGuides(*painter, glyph, s);
     paintBaseline(*painter, glyph, s);
     paintBorder(*painter, image.size());
+    if (preview && !preview->marqueeCells().isNull())
+        paintMarquee(*painter, preview->marqueeCells(), s);
     // A cursor beyond the glyph (it shrank under it) lies beyond the image.
     if (cursor.x() >= 0 && cursor.x() < w && cursor.y() >= 0 && cursor.y() < h)
         paintCursor(*painter, cursor, s);

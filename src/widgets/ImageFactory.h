@@ -14,6 +14,7 @@ class QRect;
 class QSize;
 class QString;
 class TextLine;
+class ToolPreview;
 struct DisplayLook;
 
 // Renders glyphs and text of a font into pixmaps. Each glyph pixel becomes a
@@ -50,9 +51,12 @@ public:
     // coordinates), painted with `painter`, whose origin is the image's
     // top-left corner. The work follows the exposed cells, not the glyph's
     // size; pixels painted beyond `exposed` are those of the image too.
-    // Without the grid, each cell's colour covers its grid lines as well.
+    // Without the grid, each cell's colour covers its grid lines as well. A
+    // tool's preview shows its cells in place of the glyph's, and the
+    // outline of its selection.
     void paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
-                          const QRect& exposed, bool grid = true) const;
+                          const QRect& exposed, bool grid = true,
+                          const ToolPreview* preview = nullptr) const;
 
     // The glyph's list image as it looks scaled down to `size`: each pixel
     // the average of the part of the image it covers, worked out from the

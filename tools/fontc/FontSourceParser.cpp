@@ -1,6 +1,7 @@
 #include "FontSourceParser.h"
 
 #include "model/Font.h"
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <QRegularExpression>
@@ -12,9 +13,9 @@
 
 namespace {
 
-constexpr int GlyphCount = 256;
+constexpr int GlyphCount = FontLimits::CodeCount;
 // The editing canvas refuses larger glyphs, so a source may not make them.
-constexpr int MaxDimension = 50;
+constexpr int MaxDimension = FontLimits::LargestDrawnGlyph;
 
 bool isPixelRow(const QString& line)
 {

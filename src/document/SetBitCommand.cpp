@@ -1,4 +1,4 @@
-#include "widgets/SetBitCommand.h"
+#include "document/SetBitCommand.h"
 
 #include "model/Glyph.h"
 
@@ -14,13 +14,14 @@ bool isInside(const Glyph* glyph, const QPoint& position)
 
 } // namespace
 
-SetBitCommand::SetBitCommand(const QPoint& position, Glyph* glyph, unsigned int value, int stroke)
-    : SetBitCommand(std::vector<QPoint> {position}, glyph, value, stroke)
+SetBitCommand::SetBitCommand(FontDocument* document, const QPoint& position, Glyph* glyph,
+                             unsigned int value, int stroke)
+    : SetBitCommand(document, std::vector<QPoint> {position}, glyph, value, stroke)
 { }
 
-SetBitCommand::SetBitCommand(const std::vector<QPoint>& positions, Glyph* glyph, unsigned int value,
-                             int stroke)
-    : GlyphCommand(glyph), stroke(stroke)
+SetBitCommand::SetBitCommand(FontDocument* document, const std::vector<QPoint>& positions,
+                             Glyph* glyph, unsigned int value, int stroke)
+    : GlyphCommand(document, glyph), stroke(stroke)
 {
     pixels.reserve(positions.size());
     for (const QPoint& position : positions)
@@ -45,12 +46,36 @@ void SetBitCommand::undo()
     // Backwards, so a pixel met twice in a stroke ends as it was first found.
     for (auto pixel = pixels.rbegin(); pixel != pixels.rend(); ++pixel)
         apply(pixel->position, pixel->oldState);
+    announce(cells());
 }
 
 void SetBitCommand::redo()
 {
     for (const Pixel& pixel : pixels)
         apply(pixel.position, pixel.newState);
+    announce(cells());
+}
+
+QRegion SetBitCommand::cells() const
+{
+    // A long stroke is announced by its bounds: a region of hundreds of
+    // single cells costs more to build than the few cells more to repaint.
+    constexpr size_t LargestRegion = 32;
+    QRect bounds;
+    QRegion region;
+    for (const Pixel& pixel : pixels) {
+        if (!isInside(target, pixel.position))
+            continue;
+        const QRect cell(pixel.position, QSize(1, 1));
+        bounds |= cell;
+        if (pixels.size() <= LargestRegion)
+            region += cell;
+    }
+    if (bounds.isNull())
+        // Nothing of the glyph is left to change (it shrank): still a change
+        // to tell, of no pixel in particular.
+        return QRegion();
+    return pixels.size() <= LargestRegion ? region : QRegion(bounds);
 }
 
 int SetBitCommand::id() const

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class DrawingContext;
+class QKeyEvent;
+
+// One way of drawing on the canvas: the pencil, and tools such as a line, a
+// rectangle, a fill or a selection. The canvas hands a tool the pointer in
+// glyph cells, which may lie beyond the glyph: a press, each move while a
+// button is held, the release. A tool changes the glyph only through
+// commands pushed on the context's document, one undo step per gesture
+// (a command pushed on release, or commands that merge into one); while it
+// works it may show a preview over the glyph.
+class DrawingTool
+{
+public:
+    virtual ~DrawingTool();
+
+    // For the tool bar and the undo step; "Pencil".
+    virtual QString name() const = 0;
+
+    // `button` caused the event; `buttons` are those held after it. The
+    // left button draws and the right one erases.
+    virtual void press(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
+                       Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) = 0;
+    virtual void move(DrawingContext& context, const QPoint& cell, Qt::MouseButtons buttons) = 0;
+    virtual void release(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
+                         Qt::MouseButtons buttons) = 0;
+    // The gesture stops before its end: another glyph is shown, an undo
+    // changed the glyph under it, another tool is chosen. A preview goes.
+    // It pushes nothing: it may be called while the history is undoing.
+    virtual void cancel(DrawingContext& context) = 0;
+    // A key while the canvas has the focus (arrows, Delete, Escape); true
+    // when the tool used it.
+    virtual bool keyPress(DrawingContext& context, QKeyEvent* event);
+    // Whether a gesture is under way (between press and release).
+    virtual bool isActive() const = 0;
+};
