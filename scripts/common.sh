@@ -7,7 +7,7 @@ PIXARO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PIXARO_PACKAGES=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libboost-dev libfreetype-dev
+    libboost-dev libfreetype-dev zlib1g-dev
     fonts-dejavu-core
     xfonts-utils
     libbenchmark-dev

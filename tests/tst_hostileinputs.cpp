@@ -226,7 +226,9 @@ bool TestHostileInputs::loadThroughDialog(const QString& path,
 
     const QString fileName = QFileInfo(path).fileName();
     const QString message = window->statusBar()->currentMessage();
-    if (message.startsWith(QStringLiteral("Could not load"))) {
+    // A file no reader takes is told so in one sentence of its own.
+    if (message.startsWith(QStringLiteral("Could not load")) ||
+        message.contains(QStringLiteral(" is not a font Pixaro reads: "))) {
         [&] {
             QVERIFY2(message.contains(fileName), qPrintable(message));
             QCOMPARE(announced.count(), 0);

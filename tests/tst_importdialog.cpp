@@ -363,28 +363,28 @@ void TestImportDialog::failedImportKeepsFont_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message"); // %1: the file's path
 
     QTest::newRow("text file")
         << QStringLiteral("notes.txt") << QByteArray("twelve o'clock\n")
-        << QStringLiteral("FreeType does not recognise it as a font, and as a Pixaro font it "
-                          "is damaged, cut short or something else");
+        << QStringLiteral("%1 is not a font Pixaro reads: not a Pixaro font, BDF, PCF, PSF, "
+                          "Unifont .hex, GFX or C font header, nor an outline font FreeType opens");
     QTest::newRow("BDF glyph too large")
         << QStringLiteral("large.bdf")
         << QByteArray("STARTFONT 2.1\nFONT large\nSIZE 16 75 75\nFONTBOUNDINGBOX 300 2 0 0\n"
                       "CHARS 1\nSTARTCHAR A\nENCODING 65\nDWIDTH 300 0\nBBX 2 2 0 0\nBITMAP\n"
                       "C0\nC0\nENDCHAR\nENDFONT\n")
-        << QStringLiteral("glyph 65 \"A\" (line 6) would be 300 x 2 pixels, more than the "
-                          "255 x 255 a glyph holds");
+        << QStringLiteral("Could not import %1: glyph 65 \"A\" (line 6) would be 300 x 2 pixels, "
+                          "more than the 255 x 255 a glyph holds");
     QTest::newRow("missing file") << QString() << QByteArray()
-                                  << QStringLiteral("the file does not exist");
+                                  << QStringLiteral("Could not import %1: the file does not exist");
 }
 
 void TestImportDialog::failedImportKeepsFont()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, content);
-    QFETCH(QString, reason);
+    QFETCH(QString, message);
 
     QString path = home.filePath(QStringLiteral("missing.ttf"));
     if (!fileName.isEmpty()) {
@@ -397,8 +397,7 @@ void TestImportDialog::failedImportKeepsFont()
     choices.file = path;
     QVERIFY(!import(choices));
     QCOMPARE(label("fontLabel"), fontLabel);
-    QCOMPARE(window->statusBar()->currentMessage(),
-             QStringLiteral("Could not import %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(window->statusBar()->currentMessage(), message.arg(QDir::toNativeSeparators(path)));
 }
 
 // A BDF file imports with its own metrics; the dialog's choices are for outline fonts.

@@ -1,0 +1,152 @@
+#pragma once
+
+// What the bitmap-font reader tests share: a BDF parser of their own (so a
+// reader is checked against the text the distribution's tools write, not
+// against Pixaro's BDF reader), the ink of a glyph as a display draws it, and
+// running those tools.
+#include "model/Font.h"
+#include "model/Glyph.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace BitmapFontTools {
+
+// A pixel as text set with the glyph draws it: columns right of the pen
+// position, rows above the baseline (0: the row right above it; negative:
+// below the baseline).
+using Ink = std::set<std::pair<int, int>>;
+
+// The ink of a Pixaro glyph, from its pen metrics and baseline.
+inline Ink inkOf(const Glyph& glyph)
+{
+    Ink ink;
+    for (int x = 0; x < glyph.size.width(); ++x) {
+        for (int y = 0; y < glyph.size.height(); ++y) {
+            if (glyph.isBitSet(x, y))
+                ink.insert({glyph.offset() + x, int(glyph.baseline) - 1 - y});
+        }
+    }
+    return ink;
+}
+
+inline QString describe(const Ink& ink)
+{
+    QString text;
+    for (const auto& [x, up] : ink)
+        text += QStringLiteral("(%1,%2) ").arg(x).arg(up);
+    return text;
+}
+
+// One glyph of a BDF file as the file says it.
+struct BdfGlyph
+{
+    int advance = 0;
+    Ink ink;
+};
+
+struct BdfFont
+{
+    bool ok = false;
+    int ascent = 0;
+    int descent = 0;
+    std::map<long, BdfGlyph> glyphs; // by ENCODING
+};
+
+// A small BDF parser: DWIDTH, BBX, BITMAP and the font's ascent and descent,
+// as X's BDF files and Pixaro's export write them.
+inline BdfFont parseBdf(const QByteArray& text)
+{
+    const auto hexDigit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : 0;
+    };
+    BdfFont font;
+    const QList<QByteArray> lines = text.split('\n');
+    bool inGlyph = false;
+    long code = -1;
+    int defaultAdvance = 0;
+    BdfGlyph glyph;
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int bottom = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> words = lines.at(i).simplified().split(' ');
+        const QByteArray& word = words.first();
+        if (word == "FONT_ASCENT" && words.size() > 1) {
+            font.ascent = words.at(1).toInt();
+        } else if (word == "FONT_DESCENT" && words.size() > 1) {
+            font.descent = words.at(1).toInt();
+        } else if (word == "STARTCHAR") {
+            inGlyph = true;
+            code = -1;
+            glyph = BdfGlyph();
+            glyph.advance = defaultAdvance;
+        } else if (word == "ENCODING" && words.size() > 1) {
+            code = words.at(1).toLong();
+        } else if (word == "DWIDTH" && words.size() > 1) {
+            (inGlyph ? glyph.advance : defaultAdvance) = words.at(1).toInt();
+        } else if (word == "BBX" && words.size() > 4) {
+            width = words.at(1).toInt();
+            height = words.at(2).toInt();
+            left = words.at(3).toInt();
+            bottom = words.at(4).toInt();
+        } else if (word == "BITMAP") {
+            for (int row = 0; row < height; ++row) {
+                const QByteArray hex = lines.value(i + 1 + row).trimmed();
+                for (int x = 0; x < width && x / 4 < hex.size(); ++x) {
+                    if (hexDigit(hex.at(x / 4)) >> (3 - x % 4) & 1)
+                        glyph.ink.insert({left + x, bottom + height - 1 - row});
+                }
+            }
+            i += height;
+        } else if (word == "ENDCHAR") {
+            inGlyph = false;
+            if (code >= 0 && !font.glyphs.count(code))
+                font.glyphs[code] = glyph;
+        } else if (word == "ENDFONT") {
+            font.ok = true;
+        }
+    }
+    return font;
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Runs a tool of the distribution; false when it is missing or fails.
+inline bool run(const QString& tool, const QStringList& arguments, QString* output = nullptr)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return false;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    if (!finished)
+        process.kill();
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll());
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace BitmapFontTools
