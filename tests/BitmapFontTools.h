@@ -149,4 +149,28 @@ inline bool run(const QString& tool, const QStringList& arguments, QString* outp
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// The bytes compressed by the gzip program, as distributions pack their
+// fonts; empty when it fails.
+inline QByteArray gzipped(const QByteArray& bytes)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("gzip"));
+    if (program.isEmpty())
+        return {};
+    QProcess process;
+    process.start(program, {QStringLiteral("-c"), QStringLiteral("-n")});
+    if (!process.waitForStarted(30000))
+        return {};
+    process.write(bytes);
+    process.closeWriteChannel();
+    QByteArray packed;
+    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
+        if (!process.waitForReadyRead(60000) && process.state() != QProcess::NotRunning) {
+            process.kill();
+            return {};
+        }
+        packed += process.readAllStandardOutput();
+    }
+    return process.exitCode() == 0 ? packed : QByteArray();
+}
+
 } // namespace BitmapFontTools
