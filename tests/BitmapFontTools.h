@@ -2,8 +2,8 @@
 
 // What the bitmap-font reader tests share: a BDF parser of their own (so a
 // reader is checked against the text the distribution's tools write, not
-// against Pixaro's BDF reader), the ink of a glyph as a display draws it, and
-// running those tools.
+// against Pixaro's BDF reader), a BDF writer of their own for fonts of every
+// shape, the ink of a glyph as a display draws it, and running those tools.
 #include "model/Font.h"
 #include "model/Glyph.h"
 
@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -118,6 +119,75 @@ inline BdfFont parseBdf(const QByteArray& text)
         }
     }
     return font;
+}
+
+// A glyph of the test's own BDF fonts: pixel (x, y) of its box is ink when
+// `ink(x, y)` says so.
+struct GlyphSpec
+{
+    long code;
+    int advance;
+    int width;
+    int height;
+    int left;
+    int bottom;
+    std::function<bool(int, int)> ink;
+};
+
+inline bool pattern(int x, int y)
+{
+    return (x * 7 + y * 3) % 5 < 2 || x == y;
+}
+
+// Glyphs of every shape the metrics allow: proportional, ink left of the
+// pen, past the advance and below the baseline, one wider than a scan unit
+// of 4 bytes, blank ones, and codes a Pixaro font has no place for.
+inline QList<GlyphSpec> sampleGlyphs(bool wideMetrics)
+{
+    QList<GlyphSpec> glyphs {
+        {32, 4, 0, 0, 0, 0, pattern},
+        {'A', 7, 6, 8, 0, 0, pattern},
+        {'g', 6, 5, 8, 0, -3, pattern},
+        {'j', 4, 4, 10, -2, -3, pattern},
+        {'f', 5, 7, 10, 0, 0, pattern},
+        {'W', 40, 37, 9, 1, 0, pattern},
+        {'_', 6, 6, 1, 0, -2, [](int, int) { return true; }},
+        {'.', 3, 1, 1, 1, 0, [](int, int) { return true; }},
+        {0xE9, 6, 5, 11, 0, 0, pattern},
+        {0xFF, 6, 5, 11, 0, -3, pattern},
+        {0x2603, 12, 11, 11, 0, 0, pattern},
+    };
+    // An advance beyond 127 fits no compressed metrics.
+    if (wideMetrics)
+        glyphs << GlyphSpec {'M', 150, 9, 8, 70, 0, pattern};
+    return glyphs;
+}
+
+inline QByteArray bdfText(const QList<GlyphSpec>& glyphs, int ascent, int descent)
+{
+    QByteArray text = "STARTFONT 2.1\nFONT -test-sample-medium-r-normal--12-120-75-75-p-60-iso10646-1\n"
+                      "SIZE 12 75 75\nFONTBOUNDINGBOX 40 14 -2 -3\n";
+    text += "STARTPROPERTIES 2\nFONT_ASCENT " + QByteArray::number(ascent) + "\nFONT_DESCENT " +
+        QByteArray::number(descent) + "\nENDPROPERTIES\n";
+    text += "CHARS " + QByteArray::number(glyphs.size()) + "\n";
+    for (const GlyphSpec& glyph : glyphs) {
+        text += "STARTCHAR c" + QByteArray::number(qlonglong(glyph.code)) + "\nENCODING " +
+            QByteArray::number(qlonglong(glyph.code)) + "\nSWIDTH 500 0\nDWIDTH " +
+            QByteArray::number(glyph.advance) + " 0\nBBX " + QByteArray::number(glyph.width) +
+            " " + QByteArray::number(glyph.height) + " " + QByteArray::number(glyph.left) + " " +
+            QByteArray::number(glyph.bottom) + "\nBITMAP\n";
+        const int bytes = (glyph.width + 7) / 8;
+        for (int y = 0; y < glyph.height; ++y) {
+            QByteArray row(bytes, '\0');
+            for (int x = 0; x < glyph.width; ++x) {
+                if (glyph.ink(x, y))
+                    row[x / 8] = char(row[x / 8] | 0x80 >> (x % 8));
+            }
+            text += row.toHex().toUpper() + "\n";
+        }
+        text += "ENDCHAR\n";
+    }
+    return text + "ENDFONT\n";
 }
 
 inline QByteArray readFile(const QString& path)
