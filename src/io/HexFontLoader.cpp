@@ -12,6 +12,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -33,15 +35,24 @@ struct Failure
     QString reason;
 };
 
+// Each byte's value as a hex digit, or -1: one look-up per character, since
+// every line's code is read, also of the 57,000 lines passed over.
+constexpr std::array<qint8, 256> HexValues = [] {
+    std::array<qint8, 256> values {};
+    for (int c = 0; c < 256; ++c)
+        values[std::size_t(c)] = -1;
+    for (int c = 0; c < 10; ++c)
+        values[std::size_t('0' + c)] = qint8(c);
+    for (int c = 0; c < 6; ++c) {
+        values[std::size_t('A' + c)] = qint8(10 + c);
+        values[std::size_t('a' + c)] = qint8(10 + c);
+    }
+    return values;
+}();
+
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return HexValues[quint8(c)];
 }
 
 bool isBlank(char c)
@@ -72,10 +83,11 @@ struct GlyphLine
 // False when the line is no `CODE:DIGITS` line; the digits are not looked at.
 bool splitLine(const char* line, qsizetype length, GlyphLine* result)
 {
+    const qsizetype end = std::min<qsizetype>(length, LongestCode);
     qsizetype at = 0;
     quint64 code = 0;
-    while (at < length && at < LongestCode && hexValue(line[at]) >= 0)
-        code = code << 4 | quint64(hexValue(line[at++]));
+    for (int digit; at < end && (digit = hexValue(line[at])) >= 0; ++at)
+        code = code << 4 | quint64(digit);
     if (at == 0 || at >= length || line[at] != ':')
         return false;
     result->code = code;
