@@ -93,8 +93,16 @@ void pcfProcesses(benchmark::State& state)
     }
     // Each converts the file to its own kind of file; the probe only reads.
     std::vector<ProcessRun> runs {
-        {"pcf2bdf", pcf2bdf, {QStringLiteral("-o"), filePath(QStringLiteral("pcf2bdf.bdf")), font}, {}, {}},
-        {"convert", QStringLiteral(PIXARO_CONVERT), {font, filePath(QStringLiteral("convert.pxro"))}, {}, {}},
+        {"pcf2bdf",
+         pcf2bdf,
+         {QStringLiteral("-o"), filePath(QStringLiteral("pcf2bdf.bdf")), font},
+         {},
+         {}},
+        {"convert",
+         QStringLiteral(PIXARO_CONVERT),
+         {font, filePath(QStringLiteral("convert.pxro"))},
+         {},
+         {}},
         {"read", QStringLiteral(PIXARO_BENCH_READ), {font}, {}, {}},
     };
     runSideBySide(state, runs);
@@ -146,7 +154,8 @@ QString hexFile(bool lowCodesLast)
         for (const QByteArray& line : file.readAll().split('\n')) {
             if (line.isEmpty())
                 continue;
-            const bool isLow = line.indexOf(':') <= 4 && line.left(line.indexOf(':')).toUInt(nullptr, 16) < 256;
+            const bool isLow =
+                line.indexOf(':') <= 4 && line.left(line.indexOf(':')).toUInt(nullptr, 16) < 256;
             if (isLow && source == UnifontJapaneseHex)
                 continue;
             if (isLow && low.count('\n') < 256)
@@ -218,7 +227,11 @@ void hexProcesses(benchmark::State& state)
     std::vector<ProcessRun> runs {
         {"cat", cat, {path}, {}, {}},
         {"read", QStringLiteral(PIXARO_BENCH_READ), {path}, {}, {}},
-        {"convert", QStringLiteral(PIXARO_CONVERT), {path, filePath(QStringLiteral("hex.pxro"))}, {}, {}},
+        {"convert",
+         QStringLiteral(PIXARO_CONVERT),
+         {path, filePath(QStringLiteral("hex.pxro"))},
+         {},
+         {}},
     };
     runSideBySide(state, runs);
 }

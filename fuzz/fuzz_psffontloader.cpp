@@ -1,5 +1,5 @@
 // The PSF reader on any bytes: either no font and a reason, or a font of 256
-// sound glyphs (see SoundFont.h). 
+// sound glyphs (see SoundFont.h).
 #include "SoundFont.h"
 #include "io/PsfFontLoader.h"
 

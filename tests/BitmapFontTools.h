@@ -68,7 +68,9 @@ struct BdfFont
 inline BdfFont parseBdf(const QByteArray& text)
 {
     const auto hexDigit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : 0;
+        return c >= '0' && c <= '9'                  ? c - '0'
+            : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                     : 0;
     };
     BdfFont font;
     const QList<QByteArray> lines = text.split('\n');
@@ -165,16 +167,17 @@ inline QList<GlyphSpec> sampleGlyphs(bool wideMetrics)
 
 inline QByteArray bdfText(const QList<GlyphSpec>& glyphs, int ascent, int descent)
 {
-    QByteArray text = "STARTFONT 2.1\nFONT -test-sample-medium-r-normal--12-120-75-75-p-60-iso10646-1\n"
-                      "SIZE 12 75 75\nFONTBOUNDINGBOX 40 14 -2 -3\n";
+    QByteArray text =
+        "STARTFONT 2.1\nFONT -test-sample-medium-r-normal--12-120-75-75-p-60-iso10646-1\n"
+        "SIZE 12 75 75\nFONTBOUNDINGBOX 40 14 -2 -3\n";
     text += "STARTPROPERTIES 2\nFONT_ASCENT " + QByteArray::number(ascent) + "\nFONT_DESCENT " +
         QByteArray::number(descent) + "\nENDPROPERTIES\n";
     text += "CHARS " + QByteArray::number(glyphs.size()) + "\n";
     for (const GlyphSpec& glyph : glyphs) {
         text += "STARTCHAR c" + QByteArray::number(qlonglong(glyph.code)) + "\nENCODING " +
             QByteArray::number(qlonglong(glyph.code)) + "\nSWIDTH 500 0\nDWIDTH " +
-            QByteArray::number(glyph.advance) + " 0\nBBX " + QByteArray::number(glyph.width) +
-            " " + QByteArray::number(glyph.height) + " " + QByteArray::number(glyph.left) + " " +
+            QByteArray::number(glyph.advance) + " 0\nBBX " + QByteArray::number(glyph.width) + " " +
+            QByteArray::number(glyph.height) + " " + QByteArray::number(glyph.left) + " " +
             QByteArray::number(glyph.bottom) + "\nBITMAP\n";
         const int bytes = (glyph.width + 7) / 8;
         for (int y = 0; y < glyph.height; ++y) {

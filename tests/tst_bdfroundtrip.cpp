@@ -90,8 +90,8 @@ void TestBdfRoundTrip::sameText()
     options.firstCode = 0;
     options.lastCode = 255;
     QByteArray exported;
-    const ExportResult result = FontExporter::encode(*read.font, QStringLiteral("bdf"), options,
-                                                     &exported);
+    const ExportResult result =
+        FontExporter::encode(*read.font, QStringLiteral("bdf"), options, &exported);
     QVERIFY2(result.ok(), qPrintable(result.error));
     const BdfFont after = parseBdf(exported);
     QVERIFY(after.ok);

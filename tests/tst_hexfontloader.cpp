@@ -161,8 +161,9 @@ void TestHexFontLoader::stopsOnceItHasThem()
     int mappedCodes = 0;
     QVERIFY2(HexFontLoader().load(buffer, &error, &mappedCodes), qPrintable(error));
     QCOMPARE(mappedCodes, 256);
-    QVERIFY2(buffer.taken < unifont.size() / 8,
-             qPrintable(QStringLiteral("read %1 of %2 bytes").arg(buffer.taken).arg(unifont.size())));
+    QVERIFY2(
+        buffer.taken < unifont.size() / 8,
+        qPrintable(QStringLiteral("read %1 of %2 bytes").arg(buffer.taken).arg(unifont.size())));
 }
 
 // Unifont's wide characters, put at codes a font holds, and wider ones still.
@@ -202,20 +203,23 @@ void TestHexFontLoader::tolerated_data()
     QTest::newRow("plain") << plain << 2;
     QTest::newRow("CRLF") << QByteArray(plain).replace("\n", "\r\n") << 2;
     QTest::newRow("no final line end") << plain.chopped(1) << 2;
-    QTest::newRow("blank lines and trailing blanks")
-        << "\n0041:" + DigitsA + "  \n\n\t\n0042:" + DigitsB + "\t\n" << 2;
+    QTest::newRow("blank lines and trailing blanks") << "\n0041:" + DigitsA +
+            "  \n\n\t\n0042:" + DigitsB + "\t\n" << 2;
     QTest::newRow("lower-case digits") << plain.toLower() << 2;
     QTest::newRow("six-digit codes") << "000041:" + DigitsA + "\n000042:" + DigitsB + "\n" << 2;
     QTest::newRow("other codes passed over unread")
         << "4E00:not even hex\n0041:" + DigitsA + "\n1F600:" + DigitsB + "\n0042:" + DigitsB + "\n"
         << 2;
-    QTest::newRow("a code twice: the first wins")
-        << plain + "0041:" + QByteArray(32, 'F') + "\n" << 2;
+    QTest::newRow("a code twice: the first wins") << plain + "0041:" + QByteArray(32, 'F') + "\n"
+                                                  << 2;
     // Once all 256 are there the rest is not read.
     QByteArray all;
     for (int code = 0; code < 256; ++code)
         all += QByteArray::number(code, 16).rightJustified(4, '0') + ':' +
-            (code == 'A' ? DigitsA : code == 'B' ? DigitsB : QByteArray(32, '0')) + '\n';
+            (code == 'A'       ? DigitsA
+                 : code == 'B' ? DigitsB
+                               : QByteArray(32, '0')) +
+            '\n';
     QTest::newRow("all 256, then noise") << all + "this is no glyph\n" << 256;
 }
 
@@ -247,8 +251,8 @@ void TestHexFontLoader::damaged_data()
     const QByteArray a = "0041:" + DigitsA + "\n";
     QTest::newRow("empty") << QByteArray()
                            << QStringLiteral("it holds no glyph with a code from 0 to 255");
-    QTest::newRow("only other codes")
-        << "4E00:" + QByteArray(64, '0') + "\n" << QStringLiteral("it holds no glyph with a code from 0 to 255");
+    QTest::newRow("only other codes") << "4E00:" + QByteArray(64, '0') +
+            "\n" << QStringLiteral("it holds no glyph with a code from 0 to 255");
     QTest::newRow("cut inside a bitmap")
         << a + "0042:" + DigitsB.left(20)
         << QStringLiteral("line 2: the glyph of U+0042 has 20 hex digits; 16 rows of 8, 16, 24 "
@@ -262,11 +266,13 @@ void TestHexFontLoader::damaged_data()
         << QStringLiteral("line 1: the glyph of U+0041 has 160 hex digits; 16 rows of 8, 16, 24 "
                           "or 32 pixels take 32, 64, 96 or 128");
     QTest::newRow("not hex") << a + "0042:" + DigitsB.left(31) + "G\n"
-                             << QStringLiteral("line 2: \"0042:000000007C4242427C424242427C000G\" is "
-                                               "not a glyph in hex digits");
+                             << QStringLiteral(
+                                    "line 2: \"0042:000000007C4242427C424242427C000G\" is "
+                                    "not a glyph in hex digits");
     QTest::newRow("no colon") << a + "BDF font\n"
-                              << QStringLiteral("line 2: \"BDF font\" is not a glyph line (a code in "
-                                                "hex, a colon, the bitmap in hex)");
+                              << QStringLiteral(
+                                     "line 2: \"BDF font\" is not a glyph line (a code in "
+                                     "hex, a colon, the bitmap in hex)");
     QTest::newRow("code of nine digits")
         << a + "000000041:" + DigitsB + "\n"
         << QStringLiteral("line 2: \"000000041:000000007C4242427C424242427C00\u2026\" is not a "

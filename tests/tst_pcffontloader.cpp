@@ -109,8 +109,8 @@ QByteArray TestPcfFontLoader::compiled(const QByteArray& bdf, const QStringList&
     if (!writeFile(source, bdf))
         return {};
     QString output;
-    if (!run(QStringLiteral("bdftopcf"), options + QStringList {QStringLiteral("-o"), target, source},
-             &output)) {
+    if (!run(QStringLiteral("bdftopcf"),
+             options + QStringList {QStringLiteral("-o"), target, source}, &output)) {
         qWarning("bdftopcf: %s", qPrintable(output));
         return {};
     }
@@ -262,7 +262,8 @@ void TestPcfFontLoader::damagedFiles_data()
         return bytes;
     };
 
-    QTest::newRow("empty") << QByteArray() << QStringLiteral("it does not begin as a PCF file does");
+    QTest::newRow("empty") << QByteArray()
+                           << QStringLiteral("it does not begin as a PCF file does");
     QTest::newRow("magic only") << sound.left(4)
                                 << QStringLiteral("it does not begin as a PCF file does");
     QTest::newRow("cut in the table of contents")
@@ -278,9 +279,8 @@ void TestPcfFontLoader::damagedFiles_data()
     QVERIFY(encodings.offset > bitmaps.offset && bitmaps.offset > metrics.offset);
     QTest::newRow("cut inside the encoding table")
         << sound.left(encodings.offset + 8) << QStringLiteral("the encoding table is cut short");
-    QTest::newRow("cut inside the bitmaps")
-        << sound.left(bitmaps.offset + bitmaps.size / 2)
-        << QStringLiteral("the bitmaps table is cut short");
+    QTest::newRow("cut inside the bitmaps") << sound.left(bitmaps.offset + bitmaps.size / 2)
+                                            << QStringLiteral("the bitmaps table is cut short");
     QTest::newRow("no encoding table")
         << changed([&](QByteArray& b) { setLe32(b, encodings.at, 1u << 12); })
         << QStringLiteral("it has no encoding table");
@@ -308,11 +308,9 @@ void TestPcfFontLoader::damagedFiles_data()
     const int firstColumn = (encodings.format & 4)
         ? quint8(sound[encodings.offset + 4]) << 8 | quint8(sound[encodings.offset + 5])
         : quint8(sound[encodings.offset + 5]) << 8 | quint8(sound[encodings.offset + 4]);
-    QTest::newRow("encoding beyond the glyphs")
-        << changed([&](QByteArray& b) {
-               setInTable(b, encodings, 14 + 2 * ('A' - firstColumn), 500, 2);
-           })
-        << QStringLiteral("the encoding table gives code 65 glyph 500; the font has 12");
+    QTest::newRow("encoding beyond the glyphs") << changed([&](QByteArray& b) {
+        setInTable(b, encodings, 14 + 2 * ('A' - firstColumn), 500, 2);
+    }) << QStringLiteral("the encoding table gives code 65 glyph 500; the font has 12");
     QTest::newRow("encoding range backwards")
         << changed([&](QByteArray& b) { setInTable(b, encodings, 4, 300, 2); })
         << QStringLiteral("its encoding table covers columns 300 to 255 of rows 0 to 38, which "

@@ -257,10 +257,13 @@ void TestPsfFontLoader::madeByBdf2psf_data()
     QTest::addColumn<int>("glyphs");
     QTest::addColumn<QByteArray>("magic");
 
-    QTest::newRow("PSF 1, 8 x 13, 256 glyphs") << "8x13" << false << 256 << QByteArray("\x36\x04\x02", 3);
-    QTest::newRow("PSF 1, 8 x 13, 512 glyphs") << "8x13" << false << 512 << QByteArray("\x36\x04\x03", 3);
+    QTest::newRow("PSF 1, 8 x 13, 256 glyphs")
+        << "8x13" << false << 256 << QByteArray("\x36\x04\x02", 3);
+    QTest::newRow("PSF 1, 8 x 13, 512 glyphs")
+        << "8x13" << false << 512 << QByteArray("\x36\x04\x03", 3);
     QTest::newRow("PSF 2, 6 x 13") << "6x13" << true << 256 << QByteArray("\x72\xb5\x4a\x86");
-    QTest::newRow("PSF 2, 10 x 20, 512 glyphs") << "10x20" << true << 512 << QByteArray("\x72\xb5\x4a\x86");
+    QTest::newRow("PSF 2, 10 x 20, 512 glyphs")
+        << "10x20" << true << 512 << QByteArray("\x72\xb5\x4a\x86");
     QTest::newRow("PSF 2, 9 x 15 bold") << "9x15B" << true << 256 << QByteArray("\x72\xb5\x4a\x86");
 }
 
@@ -291,9 +294,9 @@ void TestPsfFontLoader::madeByBdf2psf()
               << QString::number(glyphs) << psfPath << sfmPath;
     QVERIFY2(run(QStringLiteral("bdf2psf"), arguments, &output), qPrintable(output));
     QVERIFY(readFile(psfPath).startsWith(magic));
-    QVERIFY2(run(QStringLiteral("gzip"), {QStringLiteral("-k"), QStringLiteral("-f"), psfPath},
-                 &output),
-             qPrintable(output));
+    QVERIFY2(
+        run(QStringLiteral("gzip"), {QStringLiteral("-k"), QStringLiteral("-f"), psfPath}, &output),
+        qPrintable(output));
 
     const BdfFont bdf = parseBdf(readFile(bdfPath));
     QVERIFY(bdf.ok);
@@ -343,10 +346,9 @@ void TestPsfFontLoader::madeByBdf2psf()
 void TestPsfFontLoader::consoleFonts_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* name :
-         {"Lat15-Fixed16", "Lat15-VGA8", "Lat15-Fixed13", "Lat2-Terminus16", "Lat15-Terminus20x10",
-          "Lat15-TerminusBold32x16", "Uni1-Fixed16", "Uni3-Terminus24x12", "CyrKoi-Fixed16",
-          "Greek-VGA16"})
+    for (const char* name : {"Lat15-Fixed16", "Lat15-VGA8", "Lat15-Fixed13", "Lat2-Terminus16",
+                             "Lat15-Terminus20x10", "Lat15-TerminusBold32x16", "Uni1-Fixed16",
+                             "Uni3-Terminus24x12", "CyrKoi-Fixed16", "Greek-VGA16"})
         QTest::newRow(name) << ConsoleFonts + QLatin1String(name) + QStringLiteral(".psf.gz");
 }
 
@@ -361,8 +363,8 @@ void TestPsfFontLoader::consoleFonts()
     QFile::remove(unpacked);
     QString output;
     QVERIFY(QFile::copy(file, unpacked + QStringLiteral(".gz")));
-    QVERIFY2(run(QStringLiteral("gzip"), {QStringLiteral("-d"), QStringLiteral("-f"),
-                                          unpacked + QStringLiteral(".gz")},
+    QVERIFY2(run(QStringLiteral("gzip"),
+                 {QStringLiteral("-d"), QStringLiteral("-f"), unpacked + QStringLiteral(".gz")},
                  &output),
              qPrintable(output));
     const std::map<int, std::vector<uint>> table = tableOf(unpacked);
@@ -383,7 +385,8 @@ void TestPsfFontLoader::consoleFonts()
             QCOMPARE(picture(*glyph), raw.picture(position));
         } else if (!table.count(code) || table.at(code).empty()) {
             // Nothing the table says about code c or glyph c: glyph c, if any.
-            QCOMPARE(picture(*glyph), code < raw.count ? raw.picture(code) : picture(Glyph(0, glyph->size)));
+            QCOMPARE(picture(*glyph),
+                     code < raw.count ? raw.picture(code) : picture(Glyph(0, glyph->size)));
             placed += code < raw.count;
         } else {
             QVERIFY(isBlank(*glyph));
@@ -407,15 +410,15 @@ void TestPsfFontLoader::withoutTable()
     QFile::remove(unpacked);
     QVERIFY(QFile::copy(packed, unpacked + QStringLiteral(".gz")));
     QString output;
-    QVERIFY2(run(QStringLiteral("gzip"), {QStringLiteral("-d"), QStringLiteral("-f"),
-                                          unpacked + QStringLiteral(".gz")},
+    QVERIFY2(run(QStringLiteral("gzip"),
+                 {QStringLiteral("-d"), QStringLiteral("-f"), unpacked + QStringLiteral(".gz")},
                  &output),
              qPrintable(output));
-    QVERIFY2(run(QStringLiteral("psfxtable"),
-                 {QStringLiteral("-i"), unpacked, QStringLiteral("-o"), stripped,
-                  QStringLiteral("-nt")},
-                 &output),
-             qPrintable(output));
+    QVERIFY2(
+        run(QStringLiteral("psfxtable"),
+            {QStringLiteral("-i"), unpacked, QStringLiteral("-o"), stripped, QStringLiteral("-nt")},
+            &output),
+        qPrintable(output));
     const QByteArray bytes = readFile(stripped);
     QCOMPARE(quint8(bytes[2]) & 0x06, 0);
     const RawFont raw = rawFont(bytes);
@@ -491,7 +494,8 @@ void TestPsfFontLoader::damagedFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
 
-    const QByteArray sound = psf2(4, 10, 3, entry8({'A'}) + entry8({'B'}) + entry8({}) + entry8({}));
+    const QByteArray sound =
+        psf2(4, 10, 3, entry8({'A'}) + entry8({'B'}) + entry8({}) + entry8({}));
     QVERIFY(PsfFontLoader().load(sound));
     const auto changed = [&](int at, quint32 value) {
         QByteArray bytes = sound;
@@ -500,43 +504,61 @@ void TestPsfFontLoader::damagedFiles_data()
         return bytes;
     };
 
-    QTest::newRow("no bytes") << QByteArray() << QStringLiteral("it does not begin as a PSF file does");
-    QTest::newRow("PSF 1 magic only") << QByteArray("\x36\x04", 2)
-                                      << QStringLiteral("the file ends inside its 4-byte PSF 1 header");
-    QTest::newRow("PSF 2 header cut") << sound.left(20)
-                                      << QStringLiteral("the file ends inside its 32-byte PSF 2 header");
-    QTest::newRow("PSF 1 glyphs cut") << psf1(0, 8, QByteArray()).left(1000)
-                                      << QStringLiteral("it holds 1000 bytes; its 256 glyphs of 8 bytes need 2052");
-    QTest::newRow("PSF 1 of 0 rows") << QByteArray::fromHex("36040000")
-                                     << QStringLiteral("its glyphs are 0 pixels high");
-    QTest::newRow("PSF 2 glyphs cut") << sound.left(40)
-                                      << QStringLiteral("it holds 40 bytes; its 4 glyphs of 6 bytes need 56");
-    QTest::newRow("version 1") << changed(4, 1) << QStringLiteral("it is PSF version 2.1; Pixaro reads 2.0");
-    QTest::newRow("width 0") << changed(28, 0)
-                             << QStringLiteral("its glyphs are 0 x 3 pixels; a glyph holds 1 to 255 in each direction");
-    QTest::newRow("width 300") << changed(28, 300)
-                               << QStringLiteral("its glyphs are 300 x 3 pixels; a glyph holds 1 to 255 in each direction");
-    QTest::newRow("height 4 billion") << changed(24, 0xFFFFFFFF)
-                                      << QStringLiteral("its glyphs are 10 x 4294967295 pixels; a glyph holds 1 to 255 in each direction");
+    QTest::newRow("no bytes") << QByteArray()
+                              << QStringLiteral("it does not begin as a PSF file does");
+    QTest::newRow("PSF 1 magic only")
+        << QByteArray("\x36\x04", 2)
+        << QStringLiteral("the file ends inside its 4-byte PSF 1 header");
+    QTest::newRow("PSF 2 header cut")
+        << sound.left(20) << QStringLiteral("the file ends inside its 32-byte PSF 2 header");
+    QTest::newRow("PSF 1 glyphs cut")
+        << psf1(0, 8, QByteArray()).left(1000)
+        << QStringLiteral("it holds 1000 bytes; its 256 glyphs of 8 bytes need 2052");
+    QTest::newRow("PSF 1 of 0 rows")
+        << QByteArray::fromHex("36040000") << QStringLiteral("its glyphs are 0 pixels high");
+    QTest::newRow("PSF 2 glyphs cut")
+        << sound.left(40) << QStringLiteral("it holds 40 bytes; its 4 glyphs of 6 bytes need 56");
+    QTest::newRow("version 1") << changed(4, 1)
+                               << QStringLiteral("it is PSF version 2.1; Pixaro reads 2.0");
+    QTest::newRow("width 0")
+        << changed(28, 0)
+        << QStringLiteral("its glyphs are 0 x 3 pixels; a glyph holds 1 to 255 in each direction");
+    QTest::newRow("width 300")
+        << changed(28, 300)
+        << QStringLiteral(
+               "its glyphs are 300 x 3 pixels; a glyph holds 1 to 255 in each direction");
+    QTest::newRow("height 4 billion")
+        << changed(24, 0xFFFFFFFF)
+        << QStringLiteral(
+               "its glyphs are 10 x 4294967295 pixels; a glyph holds 1 to 255 in each direction");
     QTest::newRow("glyphs too short for their size")
-        << changed(20, 5) << QStringLiteral("its glyphs of 10 x 3 pixels need 6 bytes each; the header gives 5");
-    QTest::newRow("header size below 32") << changed(8, 16)
-                                          << QStringLiteral("its header claims 16 bytes; it has 32");
-    QTest::newRow("header beyond the file") << changed(8, 0x7FFFFFFF)
-                                            << QStringLiteral("it holds 62 bytes; its header tells of 4 glyphs of 6 bytes from byte 2147483647");
-    QTest::newRow("4 billion glyphs") << changed(16, 0xFFFFFFFF)
-                                      << QStringLiteral("it holds 62 bytes; its header tells of 4294967295 glyphs of 6 bytes from byte 32");
-    QTest::newRow("glyphs of 4 billion bytes") << changed(20, 0xFFFFFFFF)
-                                               << QStringLiteral("it holds 62 bytes; its header tells of 4 glyphs of 4294967295 bytes from byte 32");
+        << changed(20, 5)
+        << QStringLiteral("its glyphs of 10 x 3 pixels need 6 bytes each; the header gives 5");
+    QTest::newRow("header size below 32")
+        << changed(8, 16) << QStringLiteral("its header claims 16 bytes; it has 32");
+    QTest::newRow("header beyond the file")
+        << changed(8, 0x7FFFFFFF)
+        << QStringLiteral(
+               "it holds 62 bytes; its header tells of 4 glyphs of 6 bytes from byte 2147483647");
+    QTest::newRow("4 billion glyphs")
+        << changed(16, 0xFFFFFFFF)
+        << QStringLiteral(
+               "it holds 62 bytes; its header tells of 4294967295 glyphs of 6 bytes from byte 32");
+    QTest::newRow("glyphs of 4 billion bytes")
+        << changed(20, 0xFFFFFFFF)
+        << QStringLiteral(
+               "it holds 62 bytes; its header tells of 4 glyphs of 4294967295 bytes from byte 32");
     QTest::newRow("no glyphs") << changed(16, 0) << QStringLiteral("it holds no glyphs");
-    QTest::newRow("PSF 2 table cut") << sound.left(sound.size() - 2)
-                                     << QStringLiteral("the Unicode table ends inside the entry of glyph 2 of 4");
-    QTest::newRow("PSF 1 table cut") << psf1(0x02, 2, entry16({'A'}))
-                                     << QStringLiteral("the Unicode table ends inside the entry of glyph 1 of 256");
+    QTest::newRow("PSF 2 table cut")
+        << sound.left(sound.size() - 2)
+        << QStringLiteral("the Unicode table ends inside the entry of glyph 2 of 4");
+    QTest::newRow("PSF 1 table cut")
+        << psf1(0x02, 2, entry16({'A'}))
+        << QStringLiteral("the Unicode table ends inside the entry of glyph 1 of 256");
     QByteArray badUtf8 = sound;
     badUtf8[56] = char(0xC3);
-    QTest::newRow("table not UTF-8") << badUtf8
-                                     << QStringLiteral("the Unicode table's entry of glyph 0 is not UTF-8");
+    QTest::newRow("table not UTF-8")
+        << badUtf8 << QStringLiteral("the Unicode table's entry of glyph 0 is not UTF-8");
     QTest::newRow("no code from 0 to 255")
         << psf2(1, 8, 8, entry8({0x2603}))
         << QStringLiteral("it holds no glyph for a code from 0 to 255");

@@ -70,7 +70,8 @@ QByteArray inflateDevice(QIODevice& in, qint64 limit, bool stopAtLimit, QString*
         // Room for the next piece, growing the array geometrically.
         const qint64 room = std::min(WritePiece, limit + 1 - produced);
         if (output.size() < produced + room)
-            output.resize(std::max<qint64>(produced + room, std::min(2 * output.size(), limit + 1)));
+            output.resize(
+                std::max<qint64>(produced + room, std::min(2 * output.size(), limit + 1)));
         stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
         stream.avail_out = uInt(room);
         const int status = inflate(&stream, Z_NO_FLUSH);

@@ -131,7 +131,8 @@ bool Parser::nextLine(const char** line, qsizetype* length)
             position += end ? size + 1 : size;
             ++lineNumber;
             if (size > HexFontLoader::MaximumLineLength)
-                fail(tr("the line is longer than %1 characters").arg(HexFontLoader::MaximumLineLength));
+                fail(tr("the line is longer than %1 characters")
+                         .arg(HexFontLoader::MaximumLineLength));
             while (size > 0 && isBlank(start[size - 1]))
                 --size;
             *line = start;
@@ -166,7 +167,8 @@ void Parser::readGlyph(Font& font, const GlyphLine& glyph, const char* line, qsi
                  .arg(QString::number(glyph.code, 16).toUpper().rightJustified(4, u'0'))
                  .arg(glyph.digitCount));
     const int width = int(digitsPerRow * 4);
-    auto result = std::make_unique<Glyph>(static_cast<unsigned char>(glyph.code), QSize(width, Height));
+    auto result =
+        std::make_unique<Glyph>(static_cast<unsigned char>(glyph.code), QSize(width, Height));
     result->setBaseline(HexFontLoader::Baseline);
     for (qsizetype i = 0; i < glyph.digitCount; ++i) {
         const int value = hexValue(glyph.digits[i]);

@@ -23,7 +23,9 @@ namespace {
 constexpr int GlyphCount = FontLimits::CodeCount;
 constexpr int Limit = PcfFontLoader::MaximumGlyphSize;
 
-const QByteArray Magic("\x01" "fcp", 4);
+const QByteArray Magic("\x01"
+                       "fcp",
+                       4);
 
 // Table types.
 constexpr quint32 PropertiesTable = 1u << 0;
@@ -393,7 +395,10 @@ std::unique_ptr<Glyph> Parser::makeGlyph(unsigned char code, qint64 index, const
     const qint64 width = m.rightBearing - m.leftBearing;
     const qint64 height = m.ascent + m.descent;
     if (width < 0 || height < 0)
-        fail(tr("the glyph of code %1 has a negative size, %2 x %3").arg(code).arg(width).arg(height));
+        fail(tr("the glyph of code %1 has a negative size, %2 x %3")
+                 .arg(code)
+                 .arg(width)
+                 .arg(height));
     GlyphCell::Ink ink;
     ink.left = m.leftBearing;
     ink.top = m.ascent;
@@ -434,7 +439,8 @@ std::unique_ptr<Glyph> Parser::makeGlyph(unsigned char code, qint64 index, const
             if (swapped)
                 at ^= unitMask;
             if (at >= dataSize)
-                fail(tr("the bitmap of the glyph of code %1 lies beyond the bitmap data").arg(code));
+                fail(
+                    tr("the bitmap of the glyph of code %1 lies beyond the bitmap data").arg(code));
             const quint8 bits = data[at];
             if (bits == 0)
                 continue;
@@ -488,8 +494,8 @@ boost::shared_ptr<Font> Parser::parse(int* mappedCodes)
     auto font = boost::make_shared<Font>();
     for (int code = 0; code < GlyphCount; ++code) {
         if (glyphOfCode[code] >= 0)
-            font->addGlyph(makeGlyph(static_cast<unsigned char>(code), glyphOfCode[code], *line)
-                               .release());
+            font->addGlyph(
+                makeGlyph(static_cast<unsigned char>(code), glyphOfCode[code], *line).release());
     }
     // Codes without a glyph: blank cells as wide as the space, on the line.
     qint64 blankWidth = 1;

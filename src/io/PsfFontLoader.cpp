@@ -113,7 +113,9 @@ Layout readHeader(const QByteArray& bytes)
         layout.width = int(width);
         layout.height = int(height);
         if (layout.glyphsAt < Psf2HeaderSize)
-            fail(tr("its header claims %1 bytes; it has %2").arg(layout.glyphsAt).arg(Psf2HeaderSize));
+            fail(tr("its header claims %1 bytes; it has %2")
+                     .arg(layout.glyphsAt)
+                     .arg(Psf2HeaderSize));
         if (layout.glyphBytes < layout.rowBytes() * layout.height)
             fail(tr("its glyphs of %1 x %2 pixels need %3 bytes each; the header gives %4")
                      .arg(layout.width)
@@ -268,7 +270,8 @@ void readPsf2Table(const QByteArray& bytes, const Layout& layout, Table& table)
 
 // Where the baseline goes: under the last row of the flat capitals, where
 // most of them end; none of them drawn, the cell's bottom.
-int baselineOf(const QByteArray& bytes, const Layout& layout, const std::array<qint64, GlyphCount>& glyphOfCode)
+int baselineOf(const QByteArray& bytes, const Layout& layout,
+               const std::array<qint64, GlyphCount>& glyphOfCode)
 {
     std::map<int, int> votes;
     for (const char capital : {'E', 'F', 'H', 'I', 'L', 'T'}) {
