@@ -40,18 +40,18 @@ Result launch(const QStringList& launcherArguments, int deadlineSeconds)
 
 Result run(const QStringList& arguments, int deadlineSeconds)
 {
-    return launch(QStringList {QString::number(deadlineSeconds), QStringLiteral(PIXARO_BENCH_PROBE)} +
-                      arguments +
-                      QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")},
-                  deadlineSeconds);
+    return launch(
+        QStringList {QString::number(deadlineSeconds), QStringLiteral(PIXARO_BENCH_PROBE)} +
+            arguments + QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")},
+        deadlineSeconds);
 }
 
 Result runToExit(const QString& program, const QStringList& arguments, int deadlineSeconds)
 {
-    return launch(QStringList {QStringLiteral("--to-exit"), QString::number(deadlineSeconds),
-                               program} +
-                      arguments,
-                  deadlineSeconds);
+    return launch(
+        QStringList {QStringLiteral("--to-exit"), QString::number(deadlineSeconds), program} +
+            arguments,
+        deadlineSeconds);
 }
 
 } // namespace ProcessProbe

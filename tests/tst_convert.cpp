@@ -175,8 +175,8 @@ void TestConvert::digitHeight()
     const QString header = file(QStringLiteral("digits.h"));
     const Outcome exported =
         convert({TestFonts::DejaVuSans, header, QStringLiteral("--format"), QStringLiteral("gfx"),
-                 QStringLiteral("--range"), QStringLiteral("48-58"), QStringLiteral("--digit-height"),
-                 QStringLiteral("29")});
+                 QStringLiteral("--range"), QStringLiteral("48-58"),
+                 QStringLiteral("--digit-height"), QStringLiteral("29")});
     QCOMPARE(exported.errors, QString());
     QCOMPARE(exported.exitCode, 0);
     QFile text(header);
@@ -269,11 +269,11 @@ void TestConvert::failures_data()
            "need 4100";
     QTest::newRow("two heights")
         << QStringList {TestFonts::DejaVuSans, out, "--format", "gfx", "--size", "12",
-                        "--digit-height", "20"}
+                        "--digit-height",      "20"}
         << 2 << "pixaro-convert: give one of --size, --digit-height and --cap-height";
     QTest::newRow("digit and capital height")
-        << QStringList {TestFonts::DejaVuSans, out, "--format", "gfx", "--cap-height", "12",
-                        "--digit-height", "20"}
+        << QStringList {TestFonts::DejaVuSans, out,  "--format",       "gfx",
+                        "--cap-height",        "12", "--digit-height", "20"}
         << 2 << "pixaro-convert: give one of --size, --digit-height and --cap-height";
     QTest::newRow("bad digit height")
         << QStringList {TestFonts::DejaVuSans, out, "--format", "gfx", "--digit-height", "0"} << 2
@@ -346,8 +346,7 @@ void TestConvert::helpAndVersion()
     const Outcome help = convert({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
     for (const char* option : {"--format", "--range", "--spacing", "--size", "--digit-height",
-                               "--cap-height", "--ink-box",
-                               "--list-formats", "INPUT", "OUTPUT"})
+                               "--cap-height", "--ink-box", "--list-formats", "INPUT", "OUTPUT"})
         QVERIFY2(help.output.contains(QLatin1String(option)), option);
 }
 

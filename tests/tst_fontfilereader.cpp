@@ -62,7 +62,6 @@ QByteArray unpacked(const QByteArray& packed)
     return process.waitForFinished(30000) ? process.readAllStandardOutput() : QByteArray();
 }
 
-
 // The small BDF font compiled to PCF by the X font compiler, or nothing
 // without it.
 QByteArray pcfBytes(const QString& folder)
@@ -154,8 +153,8 @@ void TestFontFileReader::readsByContent_data()
         << QStringLiteral("font.pxro") << dejaVu << Format::Outline << 191 << QString();
     QTest::newRow("TrueType named .bdf")
         << QStringLiteral("font.bdf") << dejaVu << Format::Outline << 191 << QString();
-    QTest::newRow("PCF named .ttf") << QStringLiteral("small.ttf") << pcf << Format::Pcf << 2
-                                    << QString();
+    QTest::newRow("PCF named .ttf")
+        << QStringLiteral("small.ttf") << pcf << Format::Pcf << 2 << QString();
     QTest::newRow("PCF packed by gzip, no extension")
         << QStringLiteral("small") << gzipped(pcf) << Format::Pcf << 2 << QString();
     QTest::newRow("PSF packed, named .bin")
@@ -176,8 +175,8 @@ void TestFontFileReader::readsByContent_data()
     QTest::newRow("PNG image") << QStringLiteral("font.png")
                                << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452")
                                << Format::Unknown << -1 << NoFont;
-    QTest::newRow("text packed by gzip") << QStringLiteral("notes.gz") << gzipped("twelve\n")
-                                         << Format::Unknown << -1 << NoFont;
+    QTest::newRow("text packed by gzip")
+        << QStringLiteral("notes.gz") << gzipped("twelve\n") << Format::Unknown << -1 << NoFont;
 
     // Recognised, but damaged.
     QTest::newRow("Pixaro font cut in its name")
@@ -189,8 +188,9 @@ void TestFontFileReader::readsByContent_data()
         << QStringLiteral("damaged.bdf") << QByteArray(SmallBdf).replace("E0\nA0\n", "E0\n")
         << Format::Bdf << -1
         << QStringLiteral("line 18: glyph 65 \"A\" (line 10) has 2 bitmap rows; its BBX says 3");
-    QTest::newRow("PCF cut short") << QStringLiteral("cut.pcf") << pcf.left(200) << Format::Pcf
-                                   << -1 << QStringLiteral("the metrics table lies beyond the end of the file");
+    QTest::newRow("PCF cut short")
+        << QStringLiteral("cut.pcf") << pcf.left(200) << Format::Pcf << -1
+        << QStringLiteral("the metrics table lies beyond the end of the file");
     QTest::newRow("gzip garbage") << QStringLiteral("font.pcf.gz")
                                   << QByteArray::fromHex("1f8b0800000000000003ffffffffffff")
                                   << Format::Unknown << -1
@@ -295,11 +295,13 @@ void TestFontFileReader::heightOfDigitsAndCapitals_data()
     QTest::addColumn<bool>("keepMetrics");
 
     const QString freeSans = QStringLiteral("/usr/share/fonts/truetype/freefont/FreeSans.ttf");
-    const QString freeSerif = QStringLiteral("/usr/share/fonts/truetype/freefont/FreeSerifItalic.ttf");
+    const QString freeSerif =
+        QStringLiteral("/usr/share/fonts/truetype/freefont/FreeSerifItalic.ttf");
     const QString mono = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
     // The clock maker's digits.
     QTest::newRow("DejaVu Sans, digits 29") << DejaVuSans << Measure::Digits << 29 << true;
-    QTest::newRow("DejaVu Sans, digits 29, ink boxes") << DejaVuSans << Measure::Digits << 29 << false;
+    QTest::newRow("DejaVu Sans, digits 29, ink boxes")
+        << DejaVuSans << Measure::Digits << 29 << false;
     QTest::newRow("DejaVu Sans, digits 7") << DejaVuSans << Measure::Digits << 7 << true;
     QTest::newRow("DejaVu Sans, capitals 20") << DejaVuSans << Measure::Capitals << 20 << true;
     QTest::newRow("DejaVu Sans Mono, digits 12") << mono << Measure::Digits << 12 << true;

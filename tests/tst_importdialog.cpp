@@ -23,9 +23,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -476,7 +476,8 @@ void TestImportDialog::heightOfTheDigits()
         auto* measures = child<QComboBox>(dialog, "measureComboBox");
         QCOMPARE(measures->currentText(), QStringLiteral("pixel size"));
         // Down the list with the keys, as a user without a mouse does.
-        while (measures->currentText() != measure && measures->currentIndex() < measures->count() - 1)
+        while (measures->currentText() != measure &&
+               measures->currentIndex() < measures->count() - 1)
             QTest::keyClick(measures, Qt::Key_Down);
         QCOMPARE(measures->currentText(), measure);
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
@@ -499,10 +500,10 @@ void TestImportDialog::heightOfTheDigits()
     }
     QCOMPARE(top - bottom + 1, 29);
     const QString message = window->statusBar()->currentMessage();
-    const QString expected = QStringLiteral("Imported %1 at pixel size (\\d+), the %2 29 pixels "
-                                            "tall: 191 of 256 codes had characters")
-                                 .arg(QRegularExpression::escape(QDir::toNativeSeparators(DejaVuSans)),
-                                      named);
+    const QString expected =
+        QStringLiteral("Imported %1 at pixel size (\\d+), the %2 29 pixels "
+                       "tall: 191 of 256 codes had characters")
+            .arg(QRegularExpression::escape(QDir::toNativeSeparators(DejaVuSans)), named);
     const QRegularExpressionMatch match =
         QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(message);
     QVERIFY2(match.hasMatch(), qPrintable(message));
@@ -517,9 +518,10 @@ void TestImportDialog::choicesSurviveARestart()
     QTemporaryDir fonts;
     QVERIFY(fonts.isValid());
     const QString bdf = fonts.filePath(QStringLiteral("clock.bdf"));
-    writeFile(bdf, "STARTFONT 2.1\nFONT clock\nSIZE 8 75 75\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 1\n"
-                   "STARTCHAR one\nENCODING 49\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
-                   "ENDFONT\n");
+    writeFile(bdf,
+              "STARTFONT 2.1\nFONT clock\nSIZE 8 75 75\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 1\n"
+              "STARTCHAR one\nENCODING 49\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+              "ENDFONT\n");
     makeWindow();
     QVERIFY(import([&](ImportDialog* dialog) {
         typeInto(child<QLineEdit>(dialog, "fileEdit"), bdf);
@@ -535,8 +537,9 @@ void TestImportDialog::choicesSurviveARestart()
     // On the disk, in the tests' own settings folder.
     EditorSettings::open().sync();
     const QString file = EditorSettings::open().fileName();
-    QVERIFY2(file.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
-             qPrintable(file));
+    QVERIFY2(
+        file.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
+        qPrintable(file));
     const QByteArray stored = readFile(file);
     QVERIFY2(stored.contains("[import]") && stored.contains("height=21") &&
                  stored.contains("measure=capitals"),

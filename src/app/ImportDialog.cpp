@@ -182,10 +182,7 @@ QString ImportDialog::report(const FontFileReader::Result& result) const
                            .arg(result.pixelSize)
                            .arg(result.measuredHeight);
     }
-    return tr("%1: %2 of %3 codes had characters")
-        .arg(imported)
-        .arg(result.mappedCodes)
-        .arg(codes);
+    return tr("%1: %2 of %3 codes had characters").arg(imported).arg(result.mappedCodes).arg(codes);
 }
 
 void ImportDialog::browse()

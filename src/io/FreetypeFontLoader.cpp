@@ -460,7 +460,8 @@ boost::shared_ptr<Font> importFile(const QString& path, const Settings& settings
 }
 
 boost::shared_ptr<Font> importBytes(const QByteArray& data, const Settings& settings,
-                                    int* mappedCodes, FreetypeFontLoader::Rendered* rendered = nullptr)
+                                    int* mappedCodes,
+                                    FreetypeFontLoader::Rendered* rendered = nullptr)
 {
     // FreeType reads from the bytes while the face lives; `data` outlives it.
     return importFace(settings, mappedCodes, rendered, [&](FT_Library library, FT_Face* face) {
