@@ -2,6 +2,7 @@
 // against a small parse of the test's own, wide glyphs, the reading that
 // stops once it has them, and files that are odd or damaged.
 #include "BitmapFontTools.h"
+#include "GlyphPicture.h"
 #include "io/FontFileReader.h"
 #include "io/HexFontLoader.h"
 #include "model/Font.h"
@@ -19,19 +20,8 @@ namespace {
 
 const QString Unifont = QStringLiteral("/usr/share/unifont/unifont.hex");
 
-// A glyph as rows of '#' and '.'.
-QString picture(const Glyph& glyph)
-{
-    QString text;
-    for (int y = 0; y < glyph.size.height(); ++y) {
-        for (int x = 0; x < glyph.size.width(); ++x)
-            text += glyph.isBitSet(x, y) ? QLatin1Char('#') : QLatin1Char('.');
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
-
-// The same from the hex digits of 16 rows, each row's bits left to right.
+// A glyph's picture as GlyphPicture.h draws one, from the hex digits of its
+// 16 rows, each row's bits left to right.
 QString picture(const QByteArray& digits)
 {
     const qsizetype perRow = digits.size() / 16;

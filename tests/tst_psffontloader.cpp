@@ -3,6 +3,7 @@
 // their Unicode tables as the kbd tools read them; the table's rules on small
 // fonts of the test's own; damaged files.
 #include "BitmapFontTools.h"
+#include "GlyphPicture.h"
 #include "io/FontFileReader.h"
 #include "io/PsfFontLoader.h"
 #include "model/Font.h"
@@ -109,17 +110,6 @@ RawFont rawFont(const QByteArray& bytes)
         font.width = int(le32(bytes, 28));
     }
     return font;
-}
-
-QString picture(const Glyph& glyph)
-{
-    QString text;
-    for (int y = 0; y < glyph.size.height(); ++y) {
-        for (int x = 0; x < glyph.size.width(); ++x)
-            text += glyph.isBitSet(x, y) ? QLatin1Char('#') : QLatin1Char('.');
-        text += QLatin1Char('\n');
-    }
-    return text;
 }
 
 bool isBlank(const Glyph& glyph)
