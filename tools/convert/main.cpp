@@ -273,9 +273,12 @@ int main(int argc, char* argv[])
     if (!read.font)
         return fail(Failed, FontFileReader::failureMessage(read, input, tr("cannot read %1: %2")));
     const boost::shared_ptr<Font> font = read.font;
-    // An outline font is named after its file and size, as the C names will be.
+    // An outline font is named after its file and size, as the C names will
+    // be; other imports after their file, as the editor names them.
     if (read.format == FontFileReader::Format::Outline)
         font->setName(QFileInfo(input).completeBaseName() + QString::number(read.pixelSize));
+    else if (read.format != FontFileReader::Format::Native)
+        font->setName(QFileInfo(input).fileName());
 
     if (format == NativeFormat) {
         // As the editor's Save does: the file stores the name it is saved under.
