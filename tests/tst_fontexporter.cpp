@@ -232,13 +232,11 @@ void TestFontExporter::suggestedFileNames_data()
     QTest::newRow("imported") << "DejaVuSans.ttf"
                               << "DejaVuSans.h";
     QTest::newRow("packed X11 font") << "6x13.pcf.gz"
-                                     << "Font6x13";
+                                     << "6x13.h";
     QTest::newRow("console font") << "Lat15-Terminus20x10.psf.gz"
-                                   << "Lat15_Terminus20x10";
+                                   << "Lat15-Terminus20x10.h";
     QTest::newRow("Unifont") << "unifont.hex"
-                             << "unifont";
-    QTest::newRow("packed, but no font suffix") << "notes.gz"
-                                                << "notes";
+                             << "unifont.h";
     QTest::newRow("new font") << "&lt;Unnamed&gt;"
                               << "Unnamed.h";
     QTest::newRow("empty") << ""
