@@ -77,6 +77,8 @@ private slots:
     void initTestCase();
     void distributionFonts_data();
     void distributionFonts();
+    void otherCodesOnly_data();
+    void otherCodesOnly();
     void layouts_data();
     void layouts();
     void damagedFiles_data();
@@ -184,6 +186,32 @@ void TestPcfFontLoader::distributionFonts()
     QCOMPARE(result.format, FontFileReader::Format::Pcf);
     QVERIFY(result.font->name.isEmpty());
     compareWithBdf(*result.font, bdf, result.mappedCodes);
+}
+
+// Fonts of two-byte character sets without a row 0 have no codes a Pixaro
+// font holds: the reason says which codes they have.
+void TestPcfFontLoader::otherCodesOnly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("JIS X 0208") << MiscFonts + QStringLiteral("jiskan16.pcf.gz")
+                                << QStringLiteral("it holds no glyph for a code from 0 to 255; "
+                                                  "its codes run from 0x2121 to 0x747e");
+    QTest::newRow("KS C 5601") << MiscFonts + QStringLiteral("hanglg16.pcf.gz")
+                               << QStringLiteral("it holds no glyph for a code from 0 to 255; "
+                                                 "its codes run from 0x2121 to 0x7d7e");
+}
+
+void TestPcfFontLoader::otherCodesOnly()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, error);
+    if (!QFile::exists(file))
+        QSKIP("the font is not installed");
+    const FontFileReader::Result result = FontFileReader::read(file);
+    QVERIFY(!result.font);
+    QCOMPARE(result.format, FontFileReader::Format::Pcf);
+    QCOMPARE(result.error, error);
 }
 
 void TestPcfFontLoader::layouts_data()

@@ -206,6 +206,10 @@ private:
     qint64 offsetsAt = 0;
     qint64 dataAt = 0;
     qint64 dataSize = 0;
+
+    // The encoding table's first and last value, for a font of other codes.
+    int firstEncoded = 0;
+    int lastEncoded = 0;
 };
 
 void Parser::readTableOfContents()
@@ -310,6 +314,8 @@ void Parser::readEncodings(std::array<qint64, GlyphCount>& glyphOfCode)
                  .arg(lastColumn)
                  .arg(firstRow)
                  .arg(lastRow));
+    firstEncoded = firstRow << 8 | firstColumn;
+    lastEncoded = lastRow << 8 | lastColumn;
     const qint64 columns = lastColumn - firstColumn + 1;
     reader.count(columns * (lastRow - firstRow + 1), 2);
     const qint64 entriesAt = reader.at();
@@ -467,7 +473,10 @@ boost::shared_ptr<Font> Parser::parse(int* mappedCodes)
     for (const qint64 glyph : glyphOfCode)
         mapped += glyph >= 0;
     if (mapped == 0)
-        fail(tr("it holds no glyph for a code from 0 to %1").arg(GlyphCount - 1));
+        fail(tr("it holds no glyph for a code from 0 to %1; its codes run from 0x%2 to 0x%3")
+                 .arg(GlyphCount - 1)
+                 .arg(firstEncoded, 4, 16, QChar(u'0'))
+                 .arg(lastEncoded, 4, 16, QChar(u'0')));
 
     // The line: from the accelerators, else the properties, else the reach of
     // the glyphs read.
