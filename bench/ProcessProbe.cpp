@@ -4,15 +4,14 @@
 
 namespace ProcessProbe {
 
-Result run(const QStringList& arguments, int deadlineSeconds)
+namespace {
+
+Result launch(const QStringList& launcherArguments, int deadlineSeconds)
 {
     Result result;
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::SeparateChannels);
-    launcher.start(
-        QStringLiteral(PIXARO_BENCH_LAUNCH),
-        QStringList {QString::number(deadlineSeconds), QStringLiteral(PIXARO_BENCH_PROBE)} +
-            arguments + QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    launcher.start(QStringLiteral(PIXARO_BENCH_LAUNCH), launcherArguments);
     // The launcher keeps the deadline itself; this one only guards against a
     // launcher that hangs.
     if (!launcher.waitForFinished((deadlineSeconds + 30) * 1000)) {
@@ -35,6 +34,24 @@ Result run(const QStringList& arguments, int deadlineSeconds)
     }
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+Result run(const QStringList& arguments, int deadlineSeconds)
+{
+    return launch(
+        QStringList {QString::number(deadlineSeconds), QStringLiteral(PIXARO_BENCH_PROBE)} +
+            arguments + QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")},
+        deadlineSeconds);
+}
+
+Result runToExit(const QString& program, const QStringList& arguments, int deadlineSeconds)
+{
+    return launch(
+        QStringList {QStringLiteral("--to-exit"), QString::number(deadlineSeconds), program} +
+            arguments,
+        deadlineSeconds);
 }
 
 } // namespace ProcessProbe

@@ -20,4 +20,8 @@ struct Result
 // `arguments` name the probe's mode; see probe_main.cpp.
 Result run(const QStringList& arguments, int deadlineSeconds);
 
+// Any program that does its work and ends (a converter): the wall time from
+// its start to its end, and its peak memory. It must end with 0.
+Result runToExit(const QString& program, const QStringList& arguments, int deadlineSeconds);
+
 } // namespace ProcessProbe

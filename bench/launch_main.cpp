@@ -1,9 +1,11 @@
 // pixaro_bench_launch: measures one run of a program from outside.
 //
-//   pixaro_bench_launch DEADLINE_SECONDS PROGRAM [ARGUMENTS...]
+//   pixaro_bench_launch [--to-exit] DEADLINE_SECONDS PROGRAM [ARGUMENTS...]
 //
 // Starts PROGRAM, takes the wall time until it prints a line "idle" on its
-// standard output, waits for it to end and prints one line:
+// standard output (with --to-exit: until it ends, for programs such as
+// converters that only work and end), waits for it to end and prints one
+// line:
 //   "<seconds to idle> <peak resident KiB>"
 // or "failed <reason>" (and exits with 1). PROGRAM's standard error is
 // discarded.
@@ -33,6 +35,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Where a program measured to its end holds the pipe: far from the
+// descriptors it uses itself.
+constexpr int HeldDescriptor = 99;
+
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -48,8 +54,14 @@ int fail(const char* reason)
 
 int main(int argc, char* argv[])
 {
+    const bool toExit = argc > 1 && std::string(argv[1]) == "--to-exit";
+    if (toExit) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3)
-        return fail("usage: pixaro_bench_launch DEADLINE_SECONDS PROGRAM [ARGUMENTS...]");
+        return fail(
+            "usage: pixaro_bench_launch [--to-exit] DEADLINE_SECONDS PROGRAM [ARGUMENTS...]");
     const double deadline = std::atof(argv[1]);
 
     int channel[2];
@@ -57,7 +69,15 @@ int main(int argc, char* argv[])
         return fail("no pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    if (toExit) {
+        // Its output is not wanted (cat's 9 MB would only be read here): the
+        // program just holds the pipe open, so that its end shows as the
+        // pipe's end, within the deadline.
+        posix_spawn_file_actions_adddup2(&actions, channel[1], HeldDescriptor);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     const Clock::time_point start = Clock::now();
@@ -95,6 +115,8 @@ int main(int argc, char* argv[])
     int status = 0;
     rusage usage {};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
+    if (toExit && !timedOut)
+        toIdle = secondsSince(start);
 
     if (timedOut)
         return fail("deadline passed");

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,6 +78,45 @@ std::vector<Target> targets()
                     0,
                     0,
                     Unit::Memory});
+    // Opening the fonts users already have costs at most what the
+    // distribution's own converter takes for the same file.
+    for (const auto& [font, label] :
+         {std::pair<std::string, std::string> {"10x20-ISO8859-1", "10x20-ISO8859-1.pcf.gz"},
+          std::pair<std::string, std::string> {"18x18ja", "18x18ja.pcf.gz (19,168 glyphs)"}}) {
+        const TargetTable::Reading pcf2bdf {"pcf_processes_" + font, "pcf2bdf_s"};
+        const std::string baseline = "pcf2bdf, the same file to BDF (whole process)";
+        rows.push_back({"PCF open, " + label + ": pixaro-convert to .pxro (whole process)",
+                        {"pcf_processes_" + font, "convert_s"},
+                        baseline,
+                        pcf2bdf,
+                        1.5});
+        rows.push_back({"PCF open, " + label + ": reading only (whole process)",
+                        {"pcf_processes_" + font, "read_s"},
+                        baseline,
+                        pcf2bdf,
+                        1.5});
+    }
+    // Unifont has no converter of its own in the distribution: the .hex
+    // reader is set beside reading the file once, for reference.
+    rows.push_back({"Unifont .hex, codes 0-255 of 9 MB, as Unifont orders them (stops early)",
+                    {"hex_read_unifont_order", ""},
+                    "reading the whole file once",
+                    {"hex_raw_read", ""},
+                    0,
+                    0.1});
+    rows.push_back({"Unifont .hex, codes 0-255 of 9 MB, those codes last (every line passed over)",
+                    {"hex_read_low_codes_last", ""},
+                    "reading the whole file once",
+                    {"hex_raw_read", ""},
+                    0,
+                    0.1});
+    rows.push_back({"Unifont .hex, codes 0-255 of 9 MB, those codes last: reading only (whole "
+                    "process)",
+                    {"hex_processes", "read_s"},
+                    "cat, the same file (whole process)",
+                    {"hex_processes", "cat_s"},
+                    0,
+                    0.1});
     rows.push_back({"Glyph list: set a font of 256 glyphs of 50 × 50, shown",
                     {"glyph_list_set_font_50x50", ""},
                     "QListWidget, 256 items sharing one icon",

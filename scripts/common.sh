@@ -7,7 +7,7 @@ PIXARO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PIXARO_PACKAGES=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libboost-dev libfreetype-dev
+    libboost-dev libfreetype-dev zlib1g-dev
     fonts-dejavu-core
     # the GFX tests convert a proportional and an italic face
     fonts-freefont-ttf
@@ -16,6 +16,10 @@ PIXARO_PACKAGES=(
     # The export tests: headers built for an AVR and run on its simulator,
     # BDF files through the X font compiler.
     gcc-avr avr-libc simavr libsimavr-dev xfonts-utils
+    # The bitmap-font readers' tests: the distribution's X11, console and
+    # Unifont fonts and its converters (pcf2bdf, bdf2psf, kbd's psfgettable
+    # and psfxtable); FreeFont for the height of digits and capitals.
+    xfonts-base console-setup-linux unifont pcf2bdf bdf2psf kbd fonts-freefont-ttf
     ccache
     # the icon, rendered at build time
     librsvg2-bin

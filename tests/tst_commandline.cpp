@@ -277,9 +277,15 @@ void TestCommandLine::startUpWithUnreadableFile()
     QCOMPARE(announced.count(), 0);
     QCOMPARE(fontLabel(), defaultLabel);
     QCOMPARE(canvasPicture(canvas, QSize(5, 7)), picture(*markedFont(QString(), 1)->getGlyph(0)));
+    // Files no reader takes get the sentence naming what was tried instead.
     const QString message = window->statusBar()->currentMessage();
-    QVERIFY2(message.startsWith(QStringLiteral("Could not load ")) && message.contains(path) &&
-                 message.size() > QStringLiteral("Could not load : ").size() + path.size(),
+    const QString unread = QStringLiteral("%1 is not a font Pixaro reads: not a Pixaro font, BDF, "
+                                          "PCF, PSF, Unifont .hex, GFX or C font header, nor an "
+                                          "outline font FreeType opens")
+                               .arg(path);
+    QVERIFY2((message.startsWith(QStringLiteral("Could not load ")) && message.contains(path) &&
+              message.size() > QStringLiteral("Could not load : ").size() + path.size()) ||
+                 (row != "damaged" && message == unread),
              qPrintable(message));
     QCOMPARE(QString::fromLocal8Bit(captured.str().c_str()),
              QStringLiteral("pixaro: ") + message + QLatin1Char('\n'));

@@ -1,5 +1,7 @@
 // pixaro-convert as a build script runs it.
+#include "GlyphPicture.h"
 #include "TestFonts.h"
+#include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 
@@ -48,6 +50,9 @@ class TestConvert : public QObject
 private slots:
     void initTestCase();
     void trueTypeToNativeToCompiledHeader();
+    void bitmapFontsAndHeights_data();
+    void bitmapFontsAndHeights();
+    void digitHeight();
     void formatFromExtension_data();
     void formatFromExtension();
     void failures_data();
@@ -133,6 +138,73 @@ void TestConvert::trueTypeToNativeToCompiledHeader()
     QVERIFY2(compiler.exitCode() == 0, compiler.readAllStandardError().constData());
 }
 
+void TestConvert::bitmapFontsAndHeights_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("line"); // %1: the output file
+
+    QTest::newRow("X11 PCF to BDF")
+        << "/usr/share/fonts/X11/misc/6x13.pcf.gz" << QStringList {"--spacing", "0"}
+        << "Wrote %1: BDF font, 224 glyphs with ink or a size of codes 32-255, 13 rows, ";
+    QTest::newRow("console font to BDF")
+        << "/usr/share/consolefonts/Lat15-Terminus20x10.psf.gz" << QStringList {"--spacing", "0"}
+        << "Wrote %1: BDF font, 224 glyphs with ink or a size of codes 32-255, 20 rows, ";
+    QTest::newRow("Unifont to BDF")
+        << "/usr/share/unifont/unifont.hex" << QStringList {"--range", "0-255"}
+        << "Wrote %1: BDF font, 256 glyphs with ink or a size of codes 0-255, 16 rows, ";
+}
+
+// The distribution's bitmap fonts convert as any other input.
+void TestConvert::bitmapFontsAndHeights()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, options);
+    QFETCH(QString, line);
+    if (!QFile::exists(input))
+        QSKIP("the font is not installed");
+    const QString output = file(QStringLiteral("bitmap.bdf"));
+    const Outcome outcome = convert(QStringList {input, output} + options);
+    QCOMPARE(outcome.errors, QString());
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(outcome.output.startsWith(line.arg(output)), qPrintable(outcome.output));
+}
+
+// --digit-height: the digits of the header are as tall as asked, and its C
+// names carry the pixel size that took.
+void TestConvert::digitHeight()
+{
+    OutlineImportOptions options;
+    options.measure = OutlineImportOptions::Measure::Digits;
+    options.pixelHeight = 29;
+    options.keepMetrics = true;
+    const FontFileReader::Result expected = FontFileReader::read(TestFonts::DejaVuSans, options);
+    QVERIFY(expected.font);
+    QCOMPARE(expected.measuredHeight, 29);
+
+    const QString native = file(QStringLiteral("digits.pxro"));
+    const Outcome outcome = convert(
+        {TestFonts::DejaVuSans, native, QStringLiteral("--digit-height"), QStringLiteral("29")});
+    QCOMPARE(outcome.errors, QString());
+    QCOMPARE(outcome.exitCode, 0);
+    const auto font = NativeFontLoader().load(native);
+    QVERIFY(font);
+    for (int code = 0; code < 256; ++code)
+        QCOMPARE(picture(*font->getGlyph(code)), picture(*expected.font->getGlyph(code)));
+
+    const QString header = file(QStringLiteral("digits.h"));
+    const Outcome exported =
+        convert({TestFonts::DejaVuSans, header, QStringLiteral("--format"), QStringLiteral("gfx"),
+                 QStringLiteral("--range"), QStringLiteral("48-58"),
+                 QStringLiteral("--digit-height"), QStringLiteral("29")});
+    QCOMPARE(exported.errors, QString());
+    QCOMPARE(exported.exitCode, 0);
+    QFile text(header);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readAll().contains(
+        QStringLiteral("DejaVuSans%1Bitmaps").arg(expected.pixelSize).toLatin1()));
+}
+
 void TestConvert::formatFromExtension_data()
 {
     QTest::addColumn<QString>("output");
@@ -206,6 +278,26 @@ void TestConvert::failures_data()
     QTest::newRow("export option for a native file")
         << QStringList {font, "OUT/out.pxro", "--spacing", "2"} << 2
         << "pixaro-convert: --spacing applies to exports, not to .pxro files";
+    // A file no reader takes: one sentence naming all that was tried.
+    QTest::newRow("not a font")
+        << QStringList {"NOTES", out, "--format", "gfx"} << 1
+        << "pixaro-convert: NOTES is not a font Pixaro reads: not a Pixaro font, BDF, PCF, PSF, "
+           "Unifont .hex, GFX or C font header, nor an outline font FreeType opens";
+    QTest::newRow("a damaged console font")
+        << QStringList {"CUTPSF", out, "--format", "gfx"} << 1
+        << "pixaro-convert: cannot read CUTPSF: it holds 1000 bytes; its 256 glyphs of 16 bytes "
+           "need 4100";
+    QTest::newRow("two heights")
+        << QStringList {TestFonts::DejaVuSans, out, "--format", "gfx", "--size", "12",
+                        "--digit-height",      "20"}
+        << 2 << "pixaro-convert: give one of --size, --digit-height and --cap-height";
+    QTest::newRow("digit and capital height")
+        << QStringList {TestFonts::DejaVuSans, out,  "--format",       "gfx",
+                        "--cap-height",        "12", "--digit-height", "20"}
+        << 2 << "pixaro-convert: give one of --size, --digit-height and --cap-height";
+    QTest::newRow("bad digit height")
+        << QStringList {TestFonts::DejaVuSans, out, "--format", "gfx", "--digit-height", "0"} << 2
+        << "pixaro-convert: --digit-height takes an ink height in pixels from 1 to 255, not \"0\"";
     QTest::newRow("no output") << QStringList {font} << 2
                                << "pixaro-convert: give one input and one output file (see --help)";
     QTest::newRow("unknown option")
@@ -242,13 +334,30 @@ void TestConvert::failures()
     QVERIFY(writeFile(table, Table));
     const QString out = file(QStringLiteral("failures"));
     QVERIFY(QDir().mkpath(out));
+    // Files that are no font, or a damaged one, beside the output folder.
+    const QString notes = file(QStringLiteral("notes.txt"));
+    const QString cutPsf = file(QStringLiteral("cut.psf"));
+    QFile text(notes);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("12:45\n");
+    text.close();
+    QFile psf(cutPsf);
+    QVERIFY(psf.open(QIODevice::WriteOnly));
+    psf.write(QByteArray::fromHex("36040010") + QByteArray(996, '\0'));
+    psf.close();
+    for (QString* text : {&message}) {
+        text->replace(QLatin1String("OUT"), out);
+        text->replace(QLatin1String("NOTES"), notes);
+        text->replace(QLatin1String("CUTPSF"), cutPsf);
+    }
     for (QString& argument : arguments) {
         argument.replace(QLatin1String("OUT"), out);
         argument.replace(QLatin1String("SOLID"), solid);
         argument.replace(QLatin1String("TWO"), two);
         argument.replace(QLatin1String("TABLE"), table);
+        argument.replace(QLatin1String("NOTES"), notes);
+        argument.replace(QLatin1String("CUTPSF"), cutPsf);
     }
-    message.replace(QLatin1String("OUT"), out);
     message.replace(QLatin1String("TWO"), two);
     message.replace(QLatin1String("TABLE"), table);
 
@@ -316,8 +425,8 @@ void TestConvert::helpAndVersion()
 
     const Outcome help = convert({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
-    for (const char* option : {"--format", "--range", "--spacing", "--size", "--ink-box",
-                               "--list-formats", "INPUT", "OUTPUT"})
+    for (const char* option : {"--format", "--range", "--spacing", "--size", "--digit-height",
+                               "--cap-height", "--ink-box", "--list-formats", "INPUT", "OUTPUT"})
         QVERIFY2(help.output.contains(QLatin1String(option)), option);
 }
 

@@ -183,6 +183,14 @@ void TestFontExporter::identifiers_data()
                                 << "Font5x7";
     QTest::newRow("outline file") << "DejaVu Sans.ttf"
                                   << "DejaVu_Sans";
+    QTest::newRow("packed X11 font") << "6x13.pcf.gz"
+                                     << "Font6x13";
+    QTest::newRow("console font") << "Lat15-Terminus20x10.psf.gz"
+                                   << "Lat15_Terminus20x10";
+    QTest::newRow("Unifont") << "unifont.hex"
+                             << "unifont";
+    QTest::newRow("packed, but no font suffix") << "notes.gz"
+                                                << "notes";
     QTest::newRow("new font") << "&lt;Unnamed&gt;"
                               << "Unnamed";
     QTest::newRow("empty") << ""
@@ -223,6 +231,12 @@ void TestFontExporter::suggestedFileNames_data()
                            << "5x7.h";
     QTest::newRow("imported") << "DejaVuSans.ttf"
                               << "DejaVuSans.h";
+    QTest::newRow("packed X11 font") << "6x13.pcf.gz"
+                                     << "6x13.h";
+    QTest::newRow("console font") << "Lat15-Terminus20x10.psf.gz"
+                                   << "Lat15-Terminus20x10.h";
+    QTest::newRow("Unifont") << "unifont.hex"
+                             << "unifont.h";
     QTest::newRow("new font") << "&lt;Unnamed&gt;"
                               << "Unnamed.h";
     QTest::newRow("empty") << ""

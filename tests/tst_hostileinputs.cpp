@@ -1,6 +1,7 @@
 // Damaged, odd and hostile files given to the real main window: at start-up as
 // its default font, and through Load. Each either loads, or leaves the editor
 // running with the font it had and says in the status bar what failed.
+#include "BitmapFontTools.h"
 #include "FileDialogAnswer.h"
 #include "Unprivileged.h"
 #include "app/MainWindow.h"
@@ -226,7 +227,9 @@ bool TestHostileInputs::loadThroughDialog(const QString& path,
 
     const QString fileName = QFileInfo(path).fileName();
     const QString message = window->statusBar()->currentMessage();
-    if (message.startsWith(QStringLiteral("Could not load"))) {
+    // A file no reader takes is told so in one sentence of its own.
+    if (message.startsWith(QStringLiteral("Could not load")) ||
+        message.contains(QStringLiteral(" is not a font Pixaro reads: "))) {
         [&] {
             QVERIFY2(message.contains(fileName), qPrintable(message));
             QCOMPARE(announced.count(), 0);
@@ -362,6 +365,25 @@ void TestHostileInputs::loadDamagedFile_data()
         << QStringLiteral("lying.bdf")
         << bdfHeader + "CHARS 2000000000\n" + glyphA + "C0\n40\nENDCHAR\nENDFONT\n"
         << true;
+
+    // Bitmap fonts as distributions ship them, damaged; and a small file that
+    // would unpack to gigabytes.
+    QTest::newRow("PCF table of contents beyond the file")
+        << QStringLiteral("cut.pcf") << QByteArray::fromHex("0166637009000000") << false;
+    QTest::newRow("PSF 2 claiming 4 billion glyphs")
+        << QStringLiteral("lying.psf")
+        << QByteArray::fromHex("72b54a86000000002000000000000000ffffffff080000000800000008000000")
+        << false;
+    QTest::newRow("Unifont .hex cut inside a glyph")
+        << QStringLiteral("cut.hex") << QByteArray("0041:0000000018242442427E42424242\n0042:00")
+        << false;
+    QTest::newRow("gzip garbage") << QStringLiteral("garbage.psf.gz")
+                                  << QByteArray::fromHex("1f8b0800000000000003ffffffffffff")
+                                  << false;
+    // 100 MB of zeros packed by gzip into about 100 kB.
+    const QByteArray bomb = BitmapFontTools::gzipped(QByteArray(100 << 20, '\0'));
+    QVERIFY(!bomb.isEmpty() && bomb.size() < (1 << 20));
+    QTest::newRow("zip bomb") << QStringLiteral("bomb.pcf.gz") << bomb << false;
 
     QFile dejaVu(DejaVuSans);
     if (dejaVu.open(QIODevice::ReadOnly)) {

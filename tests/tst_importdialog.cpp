@@ -3,6 +3,7 @@
 #include "DialogAnswer.h"
 #include "FileDialogAnswer.h"
 #include "GlyphPicture.h"
+#include "app/EditorSettings.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindow.h"
 #include "io/FreetypeFontLoader.h"
@@ -12,17 +13,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -33,6 +36,7 @@ namespace {
 // Debian's fonts-dejavu-core.
 const QString DejaVuSansMono =
     QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
 // What the user does in the dialog; -1 leaves a spin box as it is.
 struct Choices
@@ -114,6 +118,12 @@ void writeFile(const QString& path, const QByteArray& content)
     QCOMPARE(file.write(content), qint64(content.size()));
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestImportDialog : public QObject
@@ -122,6 +132,7 @@ class TestImportDialog : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
 
     void monospaceWithMetrics_data();
@@ -134,6 +145,9 @@ private slots:
     void failedImportKeepsFont_data();
     void failedImportKeepsFont();
     void importsBdf();
+    void heightOfTheDigits_data();
+    void heightOfTheDigits();
+    void choicesSurviveARestart();
 
 private:
     void makeWindow();
@@ -156,6 +170,12 @@ void TestImportDialog::initTestCase()
     qputenv("HOME", QFile::encodeName(home.path()));
     if (!QFile::exists(DejaVuSansMono))
         QFAIL("DejaVuSansMono.ttf is missing: install the Debian package fonts-dejavu-core");
+}
+
+// Each test starts from the dialog's own defaults.
+void TestImportDialog::init()
+{
+    EditorSettings::open().remove(QStringLiteral("import"));
 }
 
 void TestImportDialog::cleanup()
@@ -363,28 +383,28 @@ void TestImportDialog::failedImportKeepsFont_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message"); // %1: the file's path
 
     QTest::newRow("text file")
         << QStringLiteral("notes.txt") << QByteArray("twelve o'clock\n")
-        << QStringLiteral("FreeType does not recognise it as a font, and as a Pixaro font it "
-                          "is damaged, cut short or something else");
+        << QStringLiteral("%1 is not a font Pixaro reads: not a Pixaro font, BDF, PCF, PSF, "
+                          "Unifont .hex, GFX or C font header, nor an outline font FreeType opens");
     QTest::newRow("BDF glyph too large")
         << QStringLiteral("large.bdf")
         << QByteArray("STARTFONT 2.1\nFONT large\nSIZE 16 75 75\nFONTBOUNDINGBOX 300 2 0 0\n"
                       "CHARS 1\nSTARTCHAR A\nENCODING 65\nDWIDTH 300 0\nBBX 2 2 0 0\nBITMAP\n"
                       "C0\nC0\nENDCHAR\nENDFONT\n")
-        << QStringLiteral("glyph 65 \"A\" (line 6) would be 300 x 2 pixels, more than the "
-                          "255 x 255 a glyph holds");
+        << QStringLiteral("Could not import %1: glyph 65 \"A\" (line 6) would be 300 x 2 pixels, "
+                          "more than the 255 x 255 a glyph holds");
     QTest::newRow("missing file") << QString() << QByteArray()
-                                  << QStringLiteral("the file does not exist");
+                                  << QStringLiteral("Could not import %1: the file does not exist");
 }
 
 void TestImportDialog::failedImportKeepsFont()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, content);
-    QFETCH(QString, reason);
+    QFETCH(QString, message);
 
     QString path = home.filePath(QStringLiteral("missing.ttf"));
     if (!fileName.isEmpty()) {
@@ -397,8 +417,7 @@ void TestImportDialog::failedImportKeepsFont()
     choices.file = path;
     QVERIFY(!import(choices));
     QCOMPARE(label("fontLabel"), fontLabel);
-    QCOMPARE(window->statusBar()->currentMessage(),
-             QStringLiteral("Could not import %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(window->statusBar()->currentMessage(), message.arg(QDir::toNativeSeparators(path)));
 }
 
 // A BDF file imports with its own metrics; the dialog's choices are for outline fonts.
@@ -428,6 +447,135 @@ void TestImportDialog::importsBdf()
              QStringLiteral("Imported %1: 2 of 256 codes had characters")
                  .arg(QDir::toNativeSeparators(path)));
     QCOMPARE(font->name, QStringLiteral("clock.bdf"));
+}
+
+void TestImportDialog::heightOfTheDigits_data()
+{
+    QTest::addColumn<QString>("measure"); // as the list shows it
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("digits") << QStringLiteral("height of the digits")
+                            << QStringLiteral("0123456789") << QStringLiteral("digits");
+    QTest::newRow("capitals") << QStringLiteral("height of capitals") << QStringLiteral("EFHILT")
+                              << QStringLiteral("capitals");
+}
+
+// A clock maker asks for digits 29 pixels tall: the size is found for it, and
+// the status bar says which it took.
+void TestImportDialog::heightOfTheDigits()
+{
+    QFETCH(QString, measure);
+    QFETCH(QString, characters);
+    QFETCH(QString, named);
+
+    makeWindow();
+    const auto font = import([&](ImportDialog* dialog) {
+        typeInto(child<QLineEdit>(dialog, "fileEdit"), DejaVuSans);
+        typeInto(child<QSpinBox>(dialog, "heightSpinBox"), QStringLiteral("29"));
+        auto* measures = child<QComboBox>(dialog, "measureComboBox");
+        QCOMPARE(measures->currentText(), QStringLiteral("pixel size"));
+        // Down the list with the keys, as a user without a mouse does.
+        while (measures->currentText() != measure &&
+               measures->currentIndex() < measures->count() - 1)
+            QTest::keyClick(measures, Qt::Key_Down);
+        QCOMPARE(measures->currentText(), measure);
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    });
+    QVERIFY(font);
+    int top = -1;
+    int bottom = -1;
+    for (const QChar c : characters) {
+        const Glyph* glyph = font->getGlyph(uchar(c.toLatin1()));
+        for (int y = 0; y < glyph->size.height(); ++y) {
+            for (int x = 0; x < glyph->size.width(); ++x) {
+                if (!glyph->isBitSet(x, y))
+                    continue;
+                // Rows above the baseline, so that glyphs compare.
+                const int up = int(glyph->baseline) - y;
+                top = top < 0 ? up : qMax(top, up);
+                bottom = bottom < 0 ? up : qMin(bottom, up);
+            }
+        }
+    }
+    QCOMPARE(top - bottom + 1, 29);
+    const QString message = window->statusBar()->currentMessage();
+    const QString expected =
+        QStringLiteral("Imported %1 at pixel size (\\d+), the %2 29 pixels "
+                       "tall: 191 of 256 codes had characters")
+            .arg(QRegularExpression::escape(QDir::toNativeSeparators(DejaVuSans)), named);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(message);
+    QVERIFY2(match.hasMatch(), qPrintable(message));
+    QVERIFY(match.captured(1).toInt() > 29);
+}
+
+// The last accepted choices and the folder of the file come back in the next
+// dialog, also after the window (and its settings object) is gone; a
+// cancelled dialog leaves them as they were.
+void TestImportDialog::choicesSurviveARestart()
+{
+    QTemporaryDir fonts;
+    QVERIFY(fonts.isValid());
+    const QString bdf = fonts.filePath(QStringLiteral("clock.bdf"));
+    writeFile(bdf,
+              "STARTFONT 2.1\nFONT clock\nSIZE 8 75 75\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 1\n"
+              "STARTCHAR one\nENCODING 49\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+              "ENDFONT\n");
+    makeWindow();
+    QVERIFY(import([&](ImportDialog* dialog) {
+        typeInto(child<QLineEdit>(dialog, "fileEdit"), bdf);
+        typeInto(child<QSpinBox>(dialog, "heightSpinBox"), QStringLiteral("21"));
+        auto* measures = child<QComboBox>(dialog, "measureComboBox");
+        measures->setCurrentIndex(measures->findText(QStringLiteral("height of capitals")));
+        typeInto(child<QSpinBox>(dialog, "lastCodeSpinBox"), QStringLiteral("126"));
+        typeInto(child<QSpinBox>(dialog, "firstCodeSpinBox"), QStringLiteral("32"));
+        QTest::keyClick(child<QCheckBox>(dialog, "keepMetricsCheckBox"), Qt::Key_Space);
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    }));
+    window.reset();
+    // On the disk, in the tests' own settings folder.
+    EditorSettings::open().sync();
+    const QString file = EditorSettings::open().fileName();
+    QVERIFY2(
+        file.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
+        qPrintable(file));
+    const QByteArray stored = readFile(file);
+    QVERIFY2(stored.contains("[import]") && stored.contains("height=21") &&
+                 stored.contains("measure=capitals"),
+             stored.constData());
+
+    const auto expectRemembered = [&](ImportDialog* dialog) {
+        QCOMPARE(child<QLineEdit>(dialog, "fileEdit")->text(), QString());
+        QCOMPARE(child<QSpinBox>(dialog, "heightSpinBox")->value(), 21);
+        QCOMPARE(child<QComboBox>(dialog, "measureComboBox")->currentText(),
+                 QStringLiteral("height of capitals"));
+        QCOMPARE(child<QSpinBox>(dialog, "firstCodeSpinBox")->value(), 32);
+        QCOMPARE(child<QSpinBox>(dialog, "lastCodeSpinBox")->value(), 126);
+        QVERIFY(!child<QCheckBox>(dialog, "keepMetricsCheckBox")->isChecked());
+    };
+    makeWindow();
+    // Changed, then cancelled: nothing is stored.
+    QVERIFY(!import([&](ImportDialog* dialog) {
+        expectRemembered(dialog);
+        typeInto(child<QSpinBox>(dialog, "heightSpinBox"), QStringLiteral("99"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+    window.reset();
+    makeWindow();
+    bool browsed = false;
+    QVERIFY(!import([&](ImportDialog* dialog) {
+        expectRemembered(dialog);
+        // Browse... starts in the folder of the last file.
+        FileDialogAnswer answer([&](QFileDialog* files) {
+            browsed = QDir(files->directory()) == QDir(fonts.path());
+            return QString();
+        });
+        QTest::mouseClick(child<QPushButton>(dialog, "browseButton"), Qt::LeftButton);
+        QVERIFY(answer.answered);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+    QVERIFY(browsed);
 }
 
 QTEST_MAIN(TestImportDialog)

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,17 +536,32 @@ void TestMainWindow::failedLoadKeepsFont_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message"); // %1: the file's path
 
+    // A file no reader takes gets one sentence naming every format tried.
+    const QString notAFont =
+        QStringLiteral("%1 is not a font Pixaro reads: not a Pixaro font, BDF, PCF, PSF, Unifont "
+                       ".hex, GFX or C font header, nor an outline font FreeType opens");
     QTest::newRow("truncated native file")
-        << QStringLiteral("cut.pxro") << QByteArray::fromHex("00000002004100");
-    QTest::newRow("empty native file") << QStringLiteral("empty.pxro") << QByteArray();
-    QTest::newRow("not a TrueType font") << QStringLiteral("text.ttf") << QByteArray("hello");
+        << QStringLiteral("cut.pxro") << QByteArray::fromHex("00000002004100")
+        << QStringLiteral("Could not load %1: it is a Pixaro font that is damaged or cut short");
+    QTest::newRow("empty native file") << QStringLiteral("empty.pxro") << QByteArray() << notAFont;
+    QTest::newRow("not a TrueType font")
+        << QStringLiteral("text.ttf") << QByteArray("hello") << notAFont;
+    QTest::newRow("PNG image") << QStringLiteral("font.png")
+                               << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452")
+                               << notAFont;
+    QTest::newRow("gzip garbage") << QStringLiteral("font.pcf.gz")
+                                  << QByteArray::fromHex("1f8b0800000000000003ffffffff")
+                                  << QStringLiteral("Could not load %1: the compressed data is "
+                                                    "damaged");
 }
 
 void TestMainWindow::failedLoadKeepsFont()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, content);
+    QFETCH(QString, message);
 
     const QString path = home.filePath(fileName);
     QFile file(path);
@@ -564,9 +580,7 @@ void TestMainWindow::failedLoadKeepsFont()
     QCOMPARE(announced.count(), 0);
     QCOMPARE(label("fontLabel"), fontLabel);
     QCOMPARE(label("glyphLabel"), glyphLabel);
-    const QString message = window->statusBar()->currentMessage();
-    QVERIFY2(message.startsWith(QStringLiteral("Could not load")) && message.contains(fileName),
-             qPrintable(message));
+    QCOMPARE(window->statusBar()->currentMessage(), message.arg(QDir::toNativeSeparators(path)));
     file.remove();
 }
 

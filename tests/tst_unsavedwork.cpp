@@ -374,18 +374,18 @@ void TestUnsavedWork::nativeFileOpensByContent()
                  picture(*workFont(QString())->getGlyph(65)));
     }
 
-    // Neither a font nor a Pixaro file: both reasons, one sentence.
+    // No font at all: one sentence naming every format tried.
     const QString text = home.filePath(QStringLiteral("fonts/notes.txt"));
     QFile file(text);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a font at all\n");
     file.close();
     open(text);
-    const QString message = window->statusBar()->currentMessage();
-    QVERIFY2(message.startsWith(QStringLiteral("Could not load")) &&
-                 message.contains(QStringLiteral("FreeType")) &&
-                 message.contains(QStringLiteral("Pixaro font")),
-             qPrintable(message));
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("%1 is not a font Pixaro reads: not a Pixaro font, BDF, PCF, PSF, "
+                            "Unifont .hex, GFX or C font header, nor an outline font FreeType "
+                            "opens")
+                 .arg(QDir::toNativeSeparators(text)));
 }
 
 void TestUnsavedWork::spinBoxesShowTheEditedGlyph()

@@ -3,7 +3,8 @@
 #include <QSettings>
 
 // Where the editor keeps what it remembers between sessions: recent files,
-// the folder of the user's fonts, the preview's choices, the grid.
+// the folder of the user's fonts, the preview's choices, the grid, the
+// Import dialog's last choices.
 class EditorSettings
 {
 public:

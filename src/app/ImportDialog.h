@@ -6,14 +6,17 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
 class QSpinBox;
 
-// Asks how to import a font file: the file, the pixel height and the codes an
-// outline font is rendered at, and whether its glyphs keep the font's
-// metrics. The file is read by content, so a BDF or Pixaro file imports too;
-// the other choices then do not apply.
+// Asks how to import a font file: the file, the height an outline font is
+// rendered at (its pixel size, or the ink height of its digits or capitals),
+// the codes rendered, and whether its glyphs keep the font's metrics. The
+// file is read by content, so a bitmap or Pixaro font imports too; the other
+// choices then do not apply. The choices of the last accepted import, and its
+// file's folder, are offered again, also after a restart.
 class ImportDialog : public QDialog
 {
     Q_OBJECT
@@ -31,11 +34,16 @@ public:
 private:
     void browse();
     void updateAcceptable();
+    void restoreChoices();
+    void rememberChoices() const;
 
     QLineEdit* fileEdit;
     QSpinBox* heightSpinBox;
+    QComboBox* measureComboBox;
     QSpinBox* firstCodeSpinBox;
     QSpinBox* lastCodeSpinBox;
     QCheckBox* keepMetricsCheckBox;
     QDialogButtonBox* buttons;
+    // Where Browse... starts when no file is given yet.
+    QString folder;
 };

@@ -292,10 +292,11 @@ bool MainWindow::openFile(const QString& path)
         return false;
     }
     if (!result.font) {
-        const QString error =
-            result.error.isEmpty() ? tr("the file holds no glyphs") : result.error;
-        statusBar()->showMessage(
-            tr("Could not load %1: %2").arg(QDir::toNativeSeparators(path), error));
+        FontFileReader::Result failure = result;
+        if (failure.error.isEmpty())
+            failure.error = tr("the file holds no glyphs");
+        statusBar()->showMessage(FontFileReader::failureMessage(
+            failure, QDir::toNativeSeparators(path), tr("Could not load %1: %2")));
         return false;
     }
     // Only a Pixaro font is saved back where it came from; an imported font
@@ -380,8 +381,8 @@ void MainWindow::doLoad()
         return;
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Load font..."), fontFolder(),
-        tr("Fonts (*.pxro *.ttf *.otf *.ttc *.otc *.pfb *.pfa *.bdf *.h *.c);;C headers (*.h "
-           "*.c);;All files (*)"));
+        tr("Fonts (*.pxro *.ttf *.otf *.ttc *.otc *.pfb *.pfa *.bdf *.bdf.gz *.pcf *.pcf.gz *.psf "
+           "*.psf.gz *.psfu *.psfu.gz *.hex *.h *.c);;C headers (*.h *.c);;All files (*)"));
     if (path.isEmpty())
         return;
     openFile(path);

@@ -102,9 +102,13 @@ const QStringList Keywords = {
 };
 
 // Font file extensions a font's name carries after Load or Save.
-const QStringList FontFileSuffixes = {QStringLiteral("pxro"), QStringLiteral("ttf"),
-                                      QStringLiteral("otf"),  QStringLiteral("ttc"),
-                                      QStringLiteral("bdf"),  QStringLiteral("pcf")};
+const QStringList FontFileSuffixes = {
+    QStringLiteral("pxro"), QStringLiteral("ttf"), QStringLiteral("otf"),
+    QStringLiteral("ttc"),  QStringLiteral("bdf"), QStringLiteral("pcf"),
+    QStringLiteral("psf"),  QStringLiteral("psfu"), QStringLiteral("hex")};
+
+// Distributions pack their bitmap fonts: "6x13.pcf.gz" is a PCF font.
+const QString PackedSuffix = QStringLiteral(".gz");
 
 bool isAsciiLetter(QChar c)
 {
@@ -126,6 +130,8 @@ QString CIdentifier::plainName(const QString& fontName)
     text.replace(QLatin1String("&lt;"), QLatin1String("<"))
         .replace(QLatin1String("&gt;"), QLatin1String(">"))
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    if (text.endsWith(PackedSuffix, Qt::CaseInsensitive) && text.size() > PackedSuffix.size())
+        text.chop(PackedSuffix.size());
     const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
     if (dot > 0 && FontFileSuffixes.contains(text.mid(dot + 1), Qt::CaseInsensitive))
         text.truncate(dot);

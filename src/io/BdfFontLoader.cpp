@@ -380,6 +380,12 @@ boost::shared_ptr<Font> Parser::parse(int* mappedCodes)
         if (!font->getGlyph(code))
             font->addGlyph(blankGlyph(*font, static_cast<unsigned char>(code)).release());
     }
+    // The font's line, as X sets text with it: ascent + descent.
+    if (fontAscent && fontDescent) {
+        const qint64 line = *fontAscent + *fontDescent;
+        if (line > 0 && line <= Limit)
+            font->lineAdvance = int(line);
+    }
     if (mappedCodes)
         *mappedCodes = mapped;
     return font;

@@ -15,7 +15,8 @@ class QIODevice;
 // Each glyph is placed in its cell by GlyphCell: as wide as its DWIDTH, its
 // BBX bitmap at its offsets, the baseline where the offsets put it, and as
 // tall as the bitmap and the baseline need (a glyph without a bitmap, such as
-// a space, as tall as FONT_ASCENT + FONT_DESCENT). A glyph written as
+// a space, as tall as FONT_ASCENT + FONT_DESCENT, which is also the font's
+// line advance). A glyph written as
 // `BBX w h 0 -(h - baseline)` with `DWIDTH w 0` reads back as a w x h glyph
 // with that baseline, so a Pixaro font written as BDF comes back exactly.
 //

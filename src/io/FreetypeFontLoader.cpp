@@ -16,10 +16,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 namespace {
 
@@ -60,6 +65,8 @@ using FaceHandle = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 struct Settings
 {
     QSize pixelSize;
+    // Not PixelSize: the pixel size is looked for, for this ink height.
+    OutlineImportOptions::Measure measure = OutlineImportOptions::Measure::PixelSize;
     int firstCode = 0;
     int lastCode = GlyphCount - 1;
     bool keepMetrics = false;
@@ -75,6 +82,7 @@ Settings settingsFor(const OutlineImportOptions& options)
                          .arg(GlyphCount - 1));
     Settings settings;
     settings.pixelSize = QSize(0, options.pixelHeight);
+    settings.measure = options.measure;
     settings.firstCode = options.firstCode;
     settings.lastCode = options.lastCode;
     settings.keepMetrics = options.keepMetrics;
@@ -227,10 +235,142 @@ private:
     qint64 blankWidth = 1;
 };
 
+// The ink of the characters a measure names, from the top of the highest to
+// the bottom of the lowest, rendered as the import renders them.
+class InkHeight
+{
+public:
+    using Measure = OutlineImportOptions::Measure;
+
+    InkHeight(FT_Face face, Measure measure) : face(face)
+    {
+        const QByteArray characters =
+            measure == Measure::Digits ? QByteArray("0123456789") : QByteArray("EFHILT");
+        for (const char c : characters) {
+            if (const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(quint8(c))))
+                indices.push_back(index);
+        }
+    }
+
+    bool measurable() const { return !indices.empty(); }
+
+    // 0 when nothing renders with ink at that size.
+    int at(int pixelSize)
+    {
+        const auto known = heights.find(pixelSize);
+        if (known != heights.end())
+            return known->second;
+        int height = 0;
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) == 0) {
+            qint64 top = std::numeric_limits<qint64>::min();
+            qint64 bottom = std::numeric_limits<qint64>::max();
+            for (const FT_UInt index : indices) {
+                if (!loadAndRender(face, index))
+                    continue;
+                const FT_GlyphSlot slot = face->glyph;
+                const FT_Bitmap& bitmap = slot->bitmap;
+                unsigned int first = bitmap.rows;
+                unsigned int last = 0;
+                forEachInkPixel(bitmap.rows, bitmap.width, bitmap.pitch, bitmap.buffer,
+                                [&](unsigned int, unsigned int y) {
+                                    first = std::min(first, y);
+                                    last = std::max(last, y + 1);
+                                });
+                if (first >= last)
+                    continue;
+                // Rows above the baseline, of the ink's top and bottom edges.
+                top = std::max(top, qint64(slot->bitmap_top) - first);
+                bottom = std::min(bottom, qint64(slot->bitmap_top) - last);
+            }
+            if (top > bottom)
+                height = int(std::min<qint64>(top - bottom, std::numeric_limits<int>::max()));
+        }
+        heights[pixelSize] = height;
+        return height;
+    }
+
+    // Where to start looking: the outlines' height in font units, scaled.
+    int estimate(int wanted) const
+    {
+        FT_Pos top = 0;
+        FT_Pos bottom = 0;
+        bool any = false;
+        for (const FT_UInt index : indices) {
+            if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0 ||
+                face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+                continue;
+            FT_BBox box;
+            FT_Outline_Get_CBox(&face->glyph->outline, &box);
+            top = any ? std::max(top, box.yMax) : box.yMax;
+            bottom = any ? std::min(bottom, box.yMin) : box.yMin;
+            any = true;
+        }
+        if (!any || top <= bottom || face->units_per_EM == 0)
+            return wanted;
+        const double size = double(wanted) * face->units_per_EM / double(top - bottom);
+        return int(std::clamp(size + 0.5, 1.0, double(Limit)));
+    }
+
+private:
+    FT_Face face;
+    std::vector<FT_UInt> indices;
+    std::map<int, int> heights;
+};
+
+// The pixel size whose rendering gives the ink height wanted: sizes around
+// the estimate, nearest first, each way until the heights there are clearly
+// beyond it. Hinting can skip a height; then the nearest one is taken.
+FreetypeFontLoader::Rendered findPixelSize(FT_Face face, OutlineImportOptions::Measure measure,
+                                           int wanted)
+{
+    InkHeight height(face, measure);
+    if (!height.measurable())
+        throwBecause(measure == OutlineImportOptions::Measure::Digits
+                         ? tr("the font has no digits to measure")
+                         : tr("the font has none of the capitals E, F, H, I, L and T to measure"));
+    const int start = height.estimate(wanted);
+    FreetypeFontLoader::Rendered best;
+    int bestMiss = std::numeric_limits<int>::max();
+    const auto consider = [&](int size) {
+        const int got = height.at(size);
+        const int miss = got > 0 ? std::abs(got - wanted) : std::numeric_limits<int>::max() - 1;
+        if (miss < bestMiss || (miss == bestMiss && size < best.pixelSize)) {
+            bestMiss = miss;
+            best.pixelSize = size;
+            best.measuredHeight = got;
+        }
+        return got;
+    };
+    // A few sizes beyond the first that overshoot: hinting is not monotonic.
+    constexpr int Beyond = 3;
+    int upPast = 0;
+    int downPast = 0;
+    for (int step = 0; bestMiss > 0 && (upPast < Beyond || downPast < Beyond); ++step) {
+        const int up = start + step;
+        if (upPast < Beyond) {
+            if (up > Limit)
+                upPast = Beyond;
+            else if (consider(up) > wanted)
+                ++upPast;
+        }
+        const int down = start - step - 1;
+        if (bestMiss > 0 && downPast < Beyond) {
+            if (down < 1)
+                downPast = Beyond;
+            else if (const int got = consider(down); got < wanted)
+                ++downPast;
+        }
+    }
+    if (best.measuredHeight == 0)
+        throwBecause(tr("its characters render without ink at every size"));
+    return best;
+}
+
 // Opens face 0 with `open`, which gets the library and the face to fill in,
 // and makes the codes 0 to 255.
 template<typename OpenFace>
-boost::shared_ptr<Font> importFace(const Settings& settings, int* mappedCodes, OpenFace open)
+boost::shared_ptr<Font> importFace(Settings settings, int* mappedCodes,
+                                   FreetypeFontLoader::Rendered* rendered, OpenFace open)
 {
     auto font = boost::make_shared<Font>();
 
@@ -244,6 +384,15 @@ boost::shared_ptr<Font> importFace(const Settings& settings, int* mappedCodes, O
     if (open(library.get(), &rawFace) != 0)
         throwCouldNotLoad();
     const FaceHandle face(rawFace);
+
+    FreetypeFontLoader::Rendered size;
+    if (settings.measure != OutlineImportOptions::Measure::PixelSize) {
+        size = findPixelSize(face.get(), settings.measure, settings.pixelSize.height());
+        settings.pixelSize = QSize(0, size.pixelSize);
+    }
+    size.pixelSize = settings.pixelSize.height();
+    if (rendered)
+        *rendered = size;
 
     const FT_Error sizeError =
         FT_Set_Pixel_Sizes(face.get(), FT_UInt(std::max(settings.pixelSize.width(), 0)),
@@ -301,20 +450,22 @@ Settings inkBoxSettings(const QSize& size)
     return settings;
 }
 
-boost::shared_ptr<Font> importFile(const QString& path, const Settings& settings, int* mappedCodes)
+boost::shared_ptr<Font> importFile(const QString& path, const Settings& settings, int* mappedCodes,
+                                   FreetypeFontLoader::Rendered* rendered = nullptr)
 {
     // The file system's own encoding, so names with non-ASCII letters open.
     const QByteArray encodedPath = QFile::encodeName(path);
-    return importFace(settings, mappedCodes, [&](FT_Library library, FT_Face* face) {
+    return importFace(settings, mappedCodes, rendered, [&](FT_Library library, FT_Face* face) {
         return FT_New_Face(library, encodedPath.constData(), 0, face);
     });
 }
 
 boost::shared_ptr<Font> importBytes(const QByteArray& data, const Settings& settings,
-                                    int* mappedCodes)
+                                    int* mappedCodes,
+                                    FreetypeFontLoader::Rendered* rendered = nullptr)
 {
     // FreeType reads from the bytes while the face lives; `data` outlives it.
-    return importFace(settings, mappedCodes, [&](FT_Library library, FT_Face* face) {
+    return importFace(settings, mappedCodes, rendered, [&](FT_Library library, FT_Face* face) {
         return FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.constData()),
                                   FT_Long(data.size()), 0, face);
     });
@@ -337,17 +488,18 @@ boost::shared_ptr<Font> FreetypeFontLoader::load(const QByteArray& data, const Q
     return importBytes(data, inkBoxSettings(size), nullptr);
 }
 
-boost::shared_ptr<Font>
-FreetypeFontLoader::load(const QString& path, const OutlineImportOptions& options, int* mappedCodes)
+boost::shared_ptr<Font> FreetypeFontLoader::load(const QString& path,
+                                                 const OutlineImportOptions& options,
+                                                 int* mappedCodes, Rendered* rendered)
 {
-    return importFile(path, settingsFor(options), mappedCodes);
+    return importFile(path, settingsFor(options), mappedCodes, rendered);
 }
 
 boost::shared_ptr<Font> FreetypeFontLoader::load(const QByteArray& data,
                                                  const OutlineImportOptions& options,
-                                                 int* mappedCodes)
+                                                 int* mappedCodes, Rendered* rendered)
 {
-    return importBytes(data, settingsFor(options), mappedCodes);
+    return importBytes(data, settingsFor(options), mappedCodes, rendered);
 }
 
 std::unique_ptr<Glyph> FreetypeFontLoader::glyphFromBitmap(unsigned char code, unsigned int rows,

@@ -29,12 +29,21 @@ public:
     // The same for the bytes of a font file held in memory.
     boost::shared_ptr<Font> load(const QByteArray& data, const QSize& size);
 
+    // The pixel size an import was rendered at and, when the options asked
+    // for the height of the digits or the capitals, their ink height then.
+    struct Rendered
+    {
+        int pixelSize = 0;
+        int measuredHeight = 0;
+    };
+
     // As the options say (see OutlineImportOptions). `mappedCodes`, when
-    // given, receives how many codes of the range had a character.
+    // given, receives how many codes of the range had a character;
+    // `rendered`, when given, the size it took.
     boost::shared_ptr<Font> load(const QString& path, const OutlineImportOptions& options,
-                                 int* mappedCodes = nullptr);
+                                 int* mappedCodes = nullptr, Rendered* rendered = nullptr);
     boost::shared_ptr<Font> load(const QByteArray& data, const OutlineImportOptions& options,
-                                 int* mappedCodes = nullptr);
+                                 int* mappedCodes = nullptr, Rendered* rendered = nullptr);
 
     // The largest glyph kept, in either direction: what a native file can
     // hold. Only a damaged font or a huge pixel size renders larger; such a

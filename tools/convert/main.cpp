@@ -105,9 +105,9 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        tr("Converts a Pixaro font (.pxro), a BDF font, a GFX or pages C header or an outline "
-           "font (TrueType, OpenType) into a .pxro file or an export format such as a GFX or "
-           "pages C header or BDF."));
+        tr("Converts a font Pixaro reads (a Pixaro, BDF, PCF, PSF or Unifont .hex font, a GFX "
+           "or pages C header, or an outline font such as TrueType or OpenType) into a .pxro "
+           "file or an export format such as a GFX or pages C header or BDF."));
     parser.addPositionalArgument(QStringLiteral("INPUT"), tr("The font to read."));
     parser.addPositionalArgument(
         QStringLiteral("OUTPUT"),
@@ -135,6 +135,16 @@ int main(int argc, char* argv[])
     const QCommandLineOption sizeOption(
         QStringLiteral("size"), tr("Pixel height an outline font is rendered at (default 16)."),
         QStringLiteral("N"), QStringLiteral("16"));
+    const QCommandLineOption digitHeightOption(
+        QStringLiteral("digit-height"),
+        tr("Render an outline font at the pixel size that makes the digits 0-9 N pixels "
+           "tall, instead of --size."),
+        QStringLiteral("N"));
+    const QCommandLineOption capHeightOption(
+        QStringLiteral("cap-height"),
+        tr("Render an outline font at the pixel size that makes the flat capitals (E, F, H, "
+           "I, L, T) N pixels tall, instead of --size."),
+        QStringLiteral("N"));
     const QCommandLineOption inkBoxOption(
         QStringLiteral("ink-box"),
         tr("Make each glyph of an outline font its ink box, instead of a cell of the face's "
@@ -147,7 +157,7 @@ int main(int argc, char* argv[])
            "PagesFont variable)."),
         QStringLiteral("NAME"));
     parser.addOptions({formatOption, rangeOption, spacingOption, lineOption, nameOption, sizeOption,
-                       inkBoxOption, listOption, fontOption});
+                       digitHeightOption, capHeightOption, inkBoxOption, listOption, fontOption});
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
@@ -213,10 +223,26 @@ int main(int argc, char* argv[])
                         .arg(format, formatNames(exporters)));
 
     OutlineImportOptions outline;
-    if (!wholeNumber(parser.value(sizeOption), 1, 255, &outline.pixelHeight))
+    // One height: the pixel size, or the ink height of the digits or capitals.
+    const QCommandLineOption* heightOption = &sizeOption;
+    for (const QCommandLineOption* measured : {&digitHeightOption, &capHeightOption}) {
+        if (!parser.isSet(*measured))
+            continue;
+        if (heightOption != &sizeOption || parser.isSet(sizeOption))
+            return fail(BadCommand, tr("give one of --size, --digit-height and --cap-height"));
+        heightOption = measured;
+    }
+    if (heightOption == &digitHeightOption)
+        outline.measure = OutlineImportOptions::Measure::Digits;
+    else if (heightOption == &capHeightOption)
+        outline.measure = OutlineImportOptions::Measure::Capitals;
+    if (!wholeNumber(parser.value(*heightOption), 1, 255, &outline.pixelHeight)) {
+        const QString text = heightOption == &sizeOption
+            ? tr("--%1 takes a pixel height from 1 to 255, not \"%2\"")
+            : tr("--%1 takes an ink height in pixels from 1 to 255, not \"%2\"");
         return fail(BadCommand,
-                    tr("--size takes a pixel height from 1 to 255, not \"%1\"")
-                        .arg(parser.value(sizeOption)));
+                    text.arg(heightOption->names().first(), parser.value(*heightOption)));
+    }
     outline.keepMetrics = !parser.isSet(inkBoxOption);
 
     ExportOptions options;
@@ -280,11 +306,15 @@ int main(int argc, char* argv[])
                                "the file")
                                 .arg(input, read.error));
     if (!read.font)
-        return fail(Failed, tr("cannot read %1: %2").arg(input, read.error));
+        return fail(Failed, FontFileReader::failureMessage(read, input, tr("cannot read %1: %2")));
     const boost::shared_ptr<Font> font = read.font;
-    // An outline font is named after its file and size, as the C names will be.
+    // An outline font is named after its file and size, as the C names will
+    // be; a header's font keeps its own name; other imports are named after
+    // their file, as the editor names them.
     if (read.format == FontFileReader::Format::Outline)
-        font->setName(QFileInfo(input).completeBaseName() + QString::number(outline.pixelHeight));
+        font->setName(QFileInfo(input).completeBaseName() + QString::number(read.pixelSize));
+    else if (read.format != FontFileReader::Format::Native && !fromHeader)
+        font->setName(QFileInfo(input).fileName());
 
     if (format == NativeFormat) {
         // As the editor's Save does: the file stores the name it is saved under.
