@@ -173,7 +173,7 @@ void TestChipsmith::castsByInterfaceIdOnly()
         static_cast<FontWriterInterface*>(instance->qt_metacast(PIXARO_FONT_WRITER_INTERFACE_IID)),
         second);
     QVERIFY(QStringLiteral(PIXARO_FONT_WRITER_INTERFACE_IID).startsWith("org.pixaro.Pixaro."));
-    QVERIFY(QStringLiteral(PIXARO_FONT_WRITER_INTERFACE_IID).endsWith("/1.0"));
+    QVERIFY(QStringLiteral(PIXARO_FONT_WRITER_INTERFACE_IID).endsWith("/1.1"));
 
     QVERIFY(!qobject_cast<OtherInterface*>(instance));
     QVERIFY(!instance->qt_metacast("org.pixaro.Pixaro.ExportInterface/2.0"));

@@ -153,8 +153,9 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QFile::remove(defaultFontPath);
-    // Each window starts with the preview's own defaults.
+    // Each window starts with the preview's and the export's own defaults.
     QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("preview"));
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("export"));
 }
 
 void TestMainWindow::cleanup()

@@ -2,6 +2,8 @@
 
 #include "app/ApplicationIdentity.h"
 #include "app/EditorSettings.h"
+#include "app/ExportSettings.h"
+#include "app/FlashCostLabel.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindowUi.h"
 #include "document/FontDocument.h"
@@ -150,6 +152,7 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
     font = currentDocument->font();
     currentDocument->setCurrentGlyph(firstGlyph(*font));
     ui->editControl->setDocument(currentDocument);
+    ui->flashCostLabel->setDocument(currentDocument);
 
     FontDocument* doc = currentDocument;
     connect(doc, &FontDocument::glyphChanged, ui->listView, &FontListView::updateGlyph);
@@ -673,12 +676,21 @@ void MainWindow::doExport()
         return;
     // The plug-in tells how its dialogs ended; only this export is ours to hear.
     auto* writer = qobject_cast<FontWriterInterface*>(exportPlugin.data());
-    if (writer)
+    if (writer) {
         writer->setExportReporter(
             [this](bool, const QString& message) { statusBar()->showMessage(message); });
+        // The dialog starts where the last export left it, and is remembered.
+        writer->setExportChoices(ui->flashCostLabel->choices());
+    }
     exporter->exportFont(font.get());
-    if (writer && exportPlugin)
+    if (writer && exportPlugin) {
         writer->setExportReporter({});
+        const ExportChoices chosen = writer->exportChoices();
+        if (chosen != ui->flashCostLabel->choices()) {
+            ExportSettings::save(chosen);
+            ui->flashCostLabel->setChoices(chosen);
+        }
+    }
 }
 
 void MainWindow::loadExportPlugin(const QString& path)

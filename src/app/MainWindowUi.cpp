@@ -1,6 +1,8 @@
 #include "app/MainWindowUi.h"
 
 #include "app/EditorSettings.h"
+#include "app/ExportSettings.h"
+#include "app/FlashCostLabel.h"
 #include "app/MainWindow.h"
 #include "document/FontDocument.h"
 #include "model/Font.h"
@@ -216,6 +218,9 @@ void MainWindowUi::setupUi(MainWindow* window)
     actionZoomIn->setShortcuts(
         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     actionZoomOut->setShortcuts({QKeySequence(QKeySequence::ZoomOut)});
+    flashCostLabel = new FlashCostLabel(window);
+    flashCostLabel->setChoices(ExportSettings::load());
+    statusBar->addPermanentWidget(flashCostLabel);
     zoomLabel = new QLabel(window);
     zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     statusBar->addPermanentWidget(zoomLabel);

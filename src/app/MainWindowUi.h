@@ -2,6 +2,7 @@
 
 #include "ui_MainWindow.h"
 
+class FlashCostLabel;
 class FontEditControl;
 class FontListView;
 class FontPreviewControl;
@@ -30,4 +31,6 @@ public:
     QAction* redoAction = nullptr;
     // The zoom of the canvas, at the right of the status bar.
     QLabel* zoomLabel = nullptr;
+    // What the font costs in flash, left of the zoom.
+    FlashCostLabel* flashCostLabel = nullptr;
 };

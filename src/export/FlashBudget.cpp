@@ -17,7 +17,7 @@ const std::array<FlashBudget::Chip, 2>& FlashBudget::chips()
 {
     // The Arduino Uno's and the Arduino Mega's.
     static const std::array<Chip, 2> list {{
-        {"ATmega328P", 32 * 1024},
+        {"ATmega328P", DefaultFlash},
         {"ATmega2560", 256 * 1024},
     }};
     return list;

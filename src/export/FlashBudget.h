@@ -22,7 +22,8 @@ public:
     // The microcontrollers offered by name, the first the default; any other
     // flash size may be typed in.
     static const std::array<Chip, 2>& chips();
-    static qint64 defaultFlash() { return chips().front().flashBytes; }
+    // The first chip's: an ATmega328P, the Arduino Uno's.
+    static constexpr qint64 DefaultFlash = 32 * 1024;
 
     // avr-gcc measures objects in a signed 16-bit size: no array may be
     // larger than this.
