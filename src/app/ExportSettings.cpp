@@ -36,8 +36,8 @@ ExportChoices ExportSettings::load()
         choices.options.firstCode = int(first);
         choices.options.lastCode = int(last);
     }
-    choices.options.letterSpacing = int(
-        number(settings, LetterSpacingKey, 0, 255, choices.options.letterSpacing));
+    choices.options.letterSpacing =
+        int(number(settings, LetterSpacingKey, 0, 255, choices.options.letterSpacing));
     choices.options.flashLimit =
         number(settings, FlashKey, 1, qint64(1) << 40, choices.options.flashLimit);
     return choices;

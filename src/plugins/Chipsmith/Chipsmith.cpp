@@ -54,8 +54,9 @@ void Chipsmith::exportFont(const Font* font)
         FontExporter::write(*font, options.format().name, fileName, options.options());
     const QString shown = QDir::toNativeSeparators(fileName);
     if (result.ok() && !result.warnings.isEmpty())
-        report(true, tr("Exported %1: %2; but %3")
-                         .arg(shown, result.summary, result.warnings.join(QStringLiteral("; "))));
+        report(true,
+               tr("Exported %1: %2; but %3")
+                   .arg(shown, result.summary, result.warnings.join(QStringLiteral("; "))));
     else if (result.ok())
         report(true, tr("Exported %1: %2").arg(shown, result.summary));
     else

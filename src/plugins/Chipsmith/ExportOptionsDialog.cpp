@@ -72,9 +72,8 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
     // The chips by name, or any flash size typed in.
     chipBox->setObjectName(QStringLiteral("chipBox"));
     for (const FlashBudget::Chip& chip : FlashBudget::chips())
-        chipBox->addItem(
-            tr("%1 (%2 KB)").arg(QLatin1String(chip.name)).arg(chip.flashBytes / 1024),
-            chip.flashBytes);
+        chipBox->addItem(tr("%1 (%2 KB)").arg(QLatin1String(chip.name)).arg(chip.flashBytes / 1024),
+                         chip.flashBytes);
     chipBox->addItem(tr("Other"), qint64(0));
     flashBox->setObjectName(QStringLiteral("flashBox"));
     flashBox->setRange(1, std::numeric_limits<int>::max());
