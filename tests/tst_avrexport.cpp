@@ -1,6 +1,7 @@
 // Exported headers as a firmware uses them: compiled by avr-gcc with every
 // warning an error, then run on a simulated ATmega328P that reads every glyph
 // from flash as a display driver does and prints it on simavr's console.
+#include "ProcessRun.h"
 #include "TestFonts.h"
 #include "export/CIdentifier.h"
 #include "export/FlashBudget.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,30 +48,11 @@ typedef struct {
 #endif
 )";
 
-struct Run
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
+using Run = ProcessRun;
 
 Run run(const QString& program, const QStringList& arguments, int deadline = 30000)
 {
-    Run result;
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(deadline)) {
-        process.kill();
-        process.waitForFinished(5000);
-        result.errors = QStringLiteral("%1 did not finish within %2 ms").arg(program).arg(deadline);
-        return result;
-    }
-    result.finished = process.exitStatus() == QProcess::NormalExit;
-    result.exitCode = process.exitCode();
-    result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
+    return ProcessRun::of(program, arguments, deadline);
 }
 
 QRect inkBox(const Glyph& glyph)
@@ -296,11 +277,7 @@ void TestAvrExport::firmwareReadsEveryGlyph()
     const Run simulation = run(simavr, {firmware}, 20000);
     QVERIFY2(simulation.finished, qPrintable(simulation.errors));
     QCOMPARE(simulation.exitCode, 0);
-    QStringList printed;
-    for (const QString& line : simulation.errors.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("O:")))
-            printed << line.mid(2);
-    }
+    const QStringList printed = simulation.consoleLines();
 
     const int first = 32;
     const int last = lastInkCode(*font);

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -55,6 +56,7 @@ const QString RecentFilesKey = QStringLiteral("files/recent");
 const QString ShowGridKey = QStringLiteral("view/showGrid");
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString SplitterKey = QStringLiteral("window/splitter");
+const QString StateKey = QStringLiteral("window/state");
 const int RecentFileCount = 8;
 
 // The font's name as plain text, for titles and questions.
@@ -126,6 +128,8 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
         const QSettings store = EditorSettings::open();
         restoreGeometry(store.value(GeometryKey).toByteArray());
         ui->splitter->restoreState(store.value(SplitterKey).toByteArray());
+        // The docks where the user left them.
+        restoreState(store.value(StateKey).toByteArray());
     }
     // The grid as the user last left it.
     ui->actionShowGrid->setChecked(EditorSettings::open().value(ShowGridKey, true).toBool());
@@ -447,6 +451,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QSettings store = EditorSettings::open();
     store.setValue(GeometryKey, saveGeometry());
     store.setValue(SplitterKey, ui->splitter->saveState());
+    store.setValue(StateKey, saveState());
     event->accept();
 }
 

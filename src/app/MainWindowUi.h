@@ -13,8 +13,8 @@ class QScrollArea;
 class QToolBar;
 
 // The hand-written half of the main window's layout: the form, plus the
-// canvas, preview, list and edit tool bar the form cannot hold, and the
-// connections among them.
+// canvas, preview, list, edit tool bar and status bar figures the form
+// cannot hold, and the connections among them.
 class MainWindowUi : public Ui_MainWindowClass
 {
 public:
@@ -24,7 +24,8 @@ public:
     FontPreviewControl* previewControl = nullptr;
     FontListView* listView = nullptr;
     QToolBar* editToolBar = nullptr;
-    // Holds the preview, so that a long line scrolls rather than widening the window.
+    // Holds the preview, so that a display larger than its dock scrolls
+    // rather than widening the window.
     QScrollArea* previewScrollArea = nullptr;
     // Also in the Edit menu; their texts name the step they undo or redo.
     QAction* undoAction = nullptr;
