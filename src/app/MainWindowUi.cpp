@@ -201,7 +201,7 @@ void MainWindowUi::setupUi(MainWindow* window)
 
     // The preview as the chosen display shows it, and the View menu shows or
     // hides its dock.
-    new PreviewControls(*this, previewDock);
+    new PreviewControls(*this);
     menuView->addSeparator();
     menuView->addAction(previewDock->toggleViewAction());
 

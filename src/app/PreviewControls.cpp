@@ -1,7 +1,6 @@
 #include "app/PreviewControls.h"
 
 #include "app/EditorSettings.h"
-#include "app/MainWindowUi.h"
 #include "widgets/DisplayPanel.h"
 #include "widgets/FontPreviewControl.h"
 
@@ -59,8 +58,8 @@ private:
 
 } // namespace
 
-PreviewControls::PreviewControls(MainWindowUi& form, QObject* parent)
-    : QObject(parent), ui(form), preview(form.previewControl)
+PreviewControls::PreviewControls(const MainWindowUi& form)
+    : QObject(form.previewControl), ui(form), preview(form.previewControl)
 {
     // At the scale "Fit" the display takes the room the dock gives it.
     ui.previewScrollArea->viewport()->installEventFilter(new ViewportSize(preview));
@@ -111,8 +110,11 @@ PreviewControls::PreviewControls(MainWindowUi& form, QObject* parent)
     connect(preview, &FontPreviewControl::linesChanged, this, &PreviewControls::showLinePosition);
     for (QSpinBox* box : {ui.lineXSpinBox, ui.lineYSpinBox})
         connect(box, &QSpinBox::valueChanged, this, &PreviewControls::moveCurrentLine);
+    positionsToSave.setSingleShot(true);
+    positionsToSave.setInterval(500);
+    connect(&positionsToSave, &QTimer::timeout, this, &PreviewControls::saveLinePositions);
     connect(preview, &FontPreviewControl::linePositionChanged, this,
-            &PreviewControls::saveLinePositions);
+            &PreviewControls::linePositionsChanged);
     // A line taken hold of on the display is the one being edited.
     connect(preview, &FontPreviewControl::lineGrabbed, this, [this](int line) {
         const QTextBlock block = ui.previewTextEdit->document()->findBlockByNumber(line);
@@ -120,6 +122,12 @@ PreviewControls::PreviewControls(MainWindowUi& form, QObject* parent)
             ui.previewTextEdit->setTextCursor(QTextCursor(block));
     });
     showLinePosition();
+}
+
+PreviewControls::~PreviewControls()
+{
+    if (positionsToSave.isActive())
+        saveLinePositions();
 }
 
 void PreviewControls::restore()
@@ -184,9 +192,9 @@ void PreviewControls::moveCurrentLine()
         preview->setLinePosition(currentLine(), position);
 }
 
-void PreviewControls::saveLinePositions()
+void PreviewControls::linePositionsChanged()
 {
-    QStringList positions;
+    positions.clear();
     int last = -1;
     for (int line = 0; line < preview->lineCount(); ++line) {
         if (!preview->isLinePlaced(line)) {
@@ -197,7 +205,14 @@ void PreviewControls::saveLinePositions()
         positions << QStringLiteral("%1,%2").arg(position.x()).arg(position.y());
         last = line;
     }
-    EditorSettings::open().setValue(LinePositionsKey, positions.mid(0, last + 1));
+    positions = positions.mid(0, last + 1);
+    positionsToSave.start();
+}
+
+void PreviewControls::saveLinePositions()
+{
+    positionsToSave.stop();
+    EditorSettings::open().setValue(LinePositionsKey, positions);
 }
 
 void PreviewControls::showDisplaySize()

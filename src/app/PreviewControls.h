@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/MainWindowUi.h"
+
 #include <QObject>
+#include <QStringList>
+#include <QTimer>
 
 class FontPreviewControl;
-class MainWindowUi;
 
 // The preview dock's controls, wired to the display preview and kept for
 // the next start: the text (a line of the display for each of its lines),
@@ -15,8 +18,11 @@ class PreviewControls : public QObject
     Q_OBJECT
 
 public:
-    // The form's widgets and the preview must exist; lives as long as `parent`.
-    PreviewControls(MainWindowUi& form, QObject* parent);
+    // The form's widgets and the preview must exist. A child of the preview,
+    // it outlives the form's other widgets, whose signals it hears.
+    explicit PreviewControls(const MainWindowUi& form);
+    // Keeps a line's place that was still waiting to be kept.
+    ~PreviewControls() override;
 
 private:
     int currentLine() const;
@@ -26,8 +32,15 @@ private:
     void chooseDisplaySize(int index);
     void typeDisplaySize();
     void restore();
+    void linePositionsChanged();
     void saveLinePositions();
 
-    MainWindowUi& ui;
+    // The form's widgets, not the form, which goes first.
+    const MainWindowUi ui;
     FontPreviewControl* preview;
+    // A dragged line's places are kept once it rests, not at every step;
+    // until then they wait here (the preview may be gone by the time they
+    // are written).
+    QStringList positions;
+    QTimer positionsToSave;
 };
