@@ -81,6 +81,7 @@ private slots:
     void figureIsTheExportedCount();
     void choicesAreRemembered();
     void warnsBeforeExport();
+    void refusedFontSaysWhy();
 
 private:
     void makeWindow(const QString& defaultFont);
@@ -317,6 +318,18 @@ void TestFlashCost::warnsBeforeExport()
     QTRY_VERIFY(!figure()->text().startsWith(QChar(0x26A0)));
     QCOMPARE(figure()->styleSheet(), QString());
     QVERIFY(!figure()->toolTip().contains(QLatin1String("avr-gcc")));
+}
+
+// A font beyond the format's own limits has no figure, but the reason.
+void TestFlashCost::refusedFontSaysWhy()
+{
+    const QString font = home.filePath(QStringLiteral("solid.pxro"));
+    QVERIFY(NativeFontSaver().save(TestFonts::solidFont(50), font));
+    makeWindow(font);
+    QTRY_COMPARE(figure()->text(), QStringLiteral("\u26A0 Flash: cannot export as GFX"));
+    QVERIFY2(figure()->toolTip().contains(QLatin1String("beyond the 16-bit offset limit of GFX")),
+             qPrintable(figure()->toolTip()));
+    QVERIFY(!figure()->styleSheet().isEmpty());
 }
 
 QTEST_MAIN(TestFlashCost)

@@ -51,7 +51,7 @@ void FlashCostLabel::refresh()
     const QString format = chosen.format.toUpper();
     QStringList tip;
     if (!measured.ok()) {
-        setText(tr("Flash: nothing to export (%1)").arg(format));
+        setText(tr("Flash: cannot export as %1").arg(format));
         tip << sentence(measured.error);
     } else if (measured.flashBytes >= 0) {
         setText(tr("Flash: %1 bytes (%2)").arg(measured.flashBytes).arg(format));
@@ -62,9 +62,10 @@ void FlashCostLabel::refresh()
     }
     for (const QString& warning : measured.warnings)
         tip << sentence(warning);
-    if (!measured.warnings.isEmpty())
+    // What will not fit, or cannot be exported at all, stands out.
+    const bool alarming = !measured.ok() || !measured.warnings.isEmpty();
+    if (alarming)
         setText(QStringLiteral("\u26A0 ") + text());
     setToolTip(tip.join(QLatin1Char('\n')));
-    setStyleSheet(measured.warnings.isEmpty() ? QString()
-                                              : QStringLiteral("QLabel { color: #b00000; }"));
+    setStyleSheet(alarming ? QStringLiteral("QLabel { color: #b00000; }") : QString());
 }
