@@ -222,8 +222,8 @@ void FontPreviewControl::renderFrame() const
         return;
     stale = false;
     const Font& font = *currentFont;
-    // The first line's tallest glyph touches the top; lines step on as the
-    // exported font's yAdvance does.
+    // The first line stands so that the tallest glyph cell touches the top;
+    // the lines step on as the exported font's yAdvance does.
     int ascent = 0;
     int tallest = 0;
     for (const auto& entry : font.glyphs) {
