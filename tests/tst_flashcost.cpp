@@ -194,8 +194,11 @@ void TestFlashCost::figureIsTheExportedCount()
     QCOMPARE(flashIn(QString::fromLatin1(file.readAll())), before);
     file.close();
 
-    // Ink in the blank space: one byte of bitmap more, once the edit settles.
+    // Ink in the blank space: one byte of bitmap more, once the edit settles,
+    // not at once.
     clickPixel(' ', 1, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(shownFlash(), before);
     QTRY_COMPARE(shownFlash(), before + 1);
     QCOMPARE(flashIn(exportAs(header, Choice())), before + 1);
 

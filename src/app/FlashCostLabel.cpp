@@ -29,8 +29,10 @@ void FlashCostLabel::setDocument(FontDocument* newDocument)
     document = newDocument;
     if (document)
         connect(document, &FontDocument::glyphChanged, &settle, qOverload<>(&QTimer::start));
-    // Soon, not while the window is still being set up.
-    settle.start(0);
+    // Soon, not while the window is still being set up; the edits' delay
+    // stays as it is.
+    settle.stop();
+    QMetaObject::invokeMethod(this, &FlashCostLabel::refresh, Qt::QueuedConnection);
 }
 
 void FlashCostLabel::setChoices(const ExportChoices& choices)

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTextBlock>
 
+#include <utility>
+
 namespace {
 
 const QString PanelKey = QStringLiteral("preview/panel");
@@ -179,10 +181,15 @@ void PreviewControls::showLinePosition()
     const int line = currentLine();
     const QPoint position = preview->linePosition(line);
     ui.linePositionLabel->setText(tr("Line %1 at:").arg(line + 1));
-    const QSignalBlocker blockX(ui.lineXSpinBox);
-    const QSignalBlocker blockY(ui.lineYSpinBox);
-    ui.lineXSpinBox->setValue(position.x());
-    ui.lineYSpinBox->setValue(position.y());
+    // Most changes (a pixel drawn) move no line: the boxes are not even
+    // repainted then.
+    for (const auto& [box, value] :
+         {std::pair(ui.lineXSpinBox, position.x()), std::pair(ui.lineYSpinBox, position.y())}) {
+        if (box->value() == value)
+            continue;
+        const QSignalBlocker blocker(box);
+        box->setValue(value);
+    }
 }
 
 void PreviewControls::moveCurrentLine()
