@@ -4,8 +4,11 @@
 #   bash scripts/screenshot.sh [OUTPUT [FONT]]
 # OUTPUT defaults to build/screenshot.png; FONT is a font file the editor
 # opens at start-up. PIXARO_SCREENSHOT_TEXT and PIXARO_SCREENSHOT_PANEL set
-# the preview's text and panel ("White on Blue", ...). The editor runs with
-# settings of its own, so yours are neither used nor changed.
+# the preview's text (\n between lines) and panel ("Yellow and Blue on
+# Black", ...), PIXARO_SCREENSHOT_SPACING its letter spacing and
+# PIXARO_SCREENSHOT_POSITIONS where its lines stand ("x,y;x,y", the cursor of
+# each line). The editor runs with settings of its own, so yours are neither
+# used nor changed.
 # PIXARO_SCREENSHOT_GLYPH names a character to pick in the glyph list first.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -21,6 +24,12 @@ mkdir -p "$runtime/config/Pixaro"
     echo "[preview]"
     [ -z "${PIXARO_SCREENSHOT_TEXT:-}" ] || echo "text=${PIXARO_SCREENSHOT_TEXT}"
     [ -z "${PIXARO_SCREENSHOT_PANEL:-}" ] || echo "panel=${PIXARO_SCREENSHOT_PANEL}"
+    [ -z "${PIXARO_SCREENSHOT_SPACING:-}" ] || echo "letterSpacing=${PIXARO_SCREENSHOT_SPACING}"
+    if [ -n "${PIXARO_SCREENSHOT_POSITIONS:-}" ]; then
+        # A list of quoted "x,y" entries, as QSettings writes one.
+        positions=\"${PIXARO_SCREENSHOT_POSITIONS//;/\", \"}\"
+        echo "linePositions=${positions}"
+    fi
 } >"$runtime/config/Pixaro/Pixaro.conf"
 
 Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp &

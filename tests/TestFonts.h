@@ -81,6 +81,24 @@ inline boost::shared_ptr<Font> solidFont(int size)
     return font;
 }
 
+// A font of blank 8 x 8 glyphs but the codes first to last, which are size x
+// size with every pixel set: the font of 119 glyphs of 50 x 50 whose GFX
+// bitmap no AVR compiler takes is solidGlyphs(50, 32, 150).
+inline boost::shared_ptr<Font> solidGlyphs(int size, int first, int last)
+{
+    auto font = boost::make_shared<Font>();
+    font->setName(QStringLiteral("solid"));
+    for (int code = 0; code < 256; ++code) {
+        const bool solid = code >= first && code <= last;
+        auto* glyph = new Glyph(code, solid ? QSize(size, size) : QSize(8, 8));
+        for (int x = 0; solid && x < size; ++x)
+            for (int y = 0; y < size; ++y)
+                glyph->setBit(x, y);
+        font->addGlyph(glyph);
+    }
+    return font;
+}
+
 // The program's path, or an empty string when it is not installed.
 inline QString requiredTool(const QString& name)
 {

@@ -1,14 +1,15 @@
 // Exported headers as a firmware uses them: compiled by avr-gcc with every
 // warning an error, then run on a simulated ATmega328P that reads every glyph
 // from flash as a display driver does and prints it on simavr's console.
+#include "ProcessRun.h"
 #include "TestFonts.h"
 #include "export/CIdentifier.h"
+#include "export/FlashBudget.h"
 #include "export/FontExporter.h"
 #include "io/NativeFontLoader.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,30 +48,11 @@ typedef struct {
 #endif
 )";
 
-struct Run
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
+using Run = ProcessRun;
 
 Run run(const QString& program, const QStringList& arguments, int deadline = 30000)
 {
-    Run result;
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(deadline)) {
-        process.kill();
-        process.waitForFinished(5000);
-        result.errors = QStringLiteral("%1 did not finish within %2 ms").arg(program).arg(deadline);
-        return result;
-    }
-    result.finished = process.exitStatus() == QProcess::NormalExit;
-    result.exitCode = process.exitCode();
-    result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
+    return ProcessRun::of(program, arguments, deadline);
 }
 
 QRect inkBox(const Glyph& glyph)
@@ -115,8 +97,7 @@ QStringList expectedGfx(const Font& font, int first, int last, int spacing)
         for (int y = top; y < bottom; ++y) {
             QString row;
             for (int x = left; x < right; ++x)
-                row += QLatin1Char(
-                    pixel(glyph, x - glyph.offset(), y - 1 + int(glyph.baseline)));
+                row += QLatin1Char(pixel(glyph, x - glyph.offset(), y - 1 + int(glyph.baseline)));
             lines << row;
         }
     }
@@ -181,6 +162,8 @@ private slots:
     void initTestCase();
     void firmwareReadsEveryGlyph_data();
     void firmwareReadsEveryGlyph();
+    void largestArrayAsTheCompilerSeesIt_data();
+    void largestArrayAsTheCompilerSeesIt();
 
 private:
     QTemporaryDir folder;
@@ -272,22 +255,29 @@ void TestAvrExport::firmwareReadsEveryGlyph()
     const Run symbols = run(avrNm, {QStringLiteral("-S"), firmware});
     QVERIFY2(symbols.finished && symbols.exitCode == 0, qPrintable(symbols.errors));
     qint64 flash = 0;
+    qint64 largest = 0;
+    QString largestName;
     for (const QString& line : symbols.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (fields.size() == 4 && fields.at(3).startsWith(stem))
-            flash += fields.at(1).toLongLong(nullptr, 16);
+        if (fields.size() == 4 && fields.at(3).startsWith(stem)) {
+            const qint64 size = fields.at(1).toLongLong(nullptr, 16);
+            flash += size;
+            if (size > largest) {
+                largest = size;
+                largestName = fields.at(3);
+            }
+        }
     }
     QCOMPARE(flash, exported.flashBytes);
+    // And so is the largest array.
+    QCOMPARE(largest, exported.largestArrayBytes);
+    QCOMPARE(largestName, exported.largestArray);
 
     // A hung firmware fails here instead of hanging the test.
     const Run simulation = run(simavr, {firmware}, 20000);
     QVERIFY2(simulation.finished, qPrintable(simulation.errors));
     QCOMPARE(simulation.exitCode, 0);
-    QStringList printed;
-    for (const QString& line : simulation.errors.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("O:")))
-            printed << line.mid(2);
-    }
+    const QStringList printed = simulation.consoleLines();
 
     const int first = 32;
     const int last = lastInkCode(*font);
@@ -308,6 +298,59 @@ void TestAvrExport::firmwareReadsEveryGlyph()
         at = end;
     }
     QCOMPARE(printed.size(), expected.size());
+}
+
+void TestAvrExport::largestArrayAsTheCompilerSeesIt_data()
+{
+    QTest::addColumn<QSize>("lastGlyph");
+    QTest::addColumn<qint64>("bitmapBytes");
+    // 104 glyphs of 50 x 50 take 313 bytes each, 32552 in all; the last
+    // glyph brings the bitmap to the limit or one byte beyond.
+    QTest::newRow("32767 bytes") << QSize(40, 43) << qint64(32767);
+    QTest::newRow("32768 bytes") << QSize(36, 48) << qint64(32768);
+}
+
+// The warning says what avr-gcc does: an array of 32767 bytes compiles, one
+// byte more does not.
+void TestAvrExport::largestArrayAsTheCompilerSeesIt()
+{
+    QFETCH(QSize, lastGlyph);
+    QFETCH(qint64, bitmapBytes);
+    REQUIRE_TOOL(avrGcc, "avr-gcc");
+    const auto font = solidGlyphs(50, 32, 135);
+    Glyph* last = font->getGlyph(136);
+    last->setSize(lastGlyph);
+    for (int x = 0; x < lastGlyph.width(); ++x)
+        for (int y = 0; y < lastGlyph.height(); ++y)
+            last->setBit(x, y);
+
+    const QString header = folder.filePath(QStringLiteral("limit.h"));
+    ExportOptions options;
+    options.flashLimit = 256 * 1024;
+    const ExportResult exported =
+        FontExporter::write(*font, QStringLiteral("gfx"), header, options);
+    QVERIFY2(exported.ok(), qPrintable(exported.error));
+    QCOMPARE(exported.largestArray, QStringLiteral("solidBitmaps"));
+    QCOMPARE(exported.largestArrayBytes, bitmapBytes);
+    const bool fits = bitmapBytes <= FlashBudget::LargestAvrArray;
+    QCOMPARE(exported.warnings.isEmpty(), fits);
+
+    const QString source = folder.filePath(QStringLiteral("limit.c"));
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("#include \"%1\"\nconst void *font(void) { return &solid; }\n")
+                       .arg(header)
+                       .toUtf8());
+    }
+    const Run build =
+        run(avrGcc,
+            {QStringLiteral("-mmcu=atmega2560"), QStringLiteral("-Os"), QStringLiteral("-c"),
+             source, QStringLiteral("-o"), source + QStringLiteral(".o")});
+    QVERIFY2(build.finished, qPrintable(build.errors));
+    QVERIFY2((build.exitCode == 0) == fits, qPrintable(build.errors));
+    if (!fits)
+        QVERIFY2(build.errors.contains(QStringLiteral("solidBitmaps")), qPrintable(build.errors));
 }
 
 QTEST_GUILESS_MAIN(TestAvrExport)

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QPluginLoader>
@@ -92,6 +93,7 @@ private slots:
     void refusedExportLeavesNoFile();
     void exportCancelledWritesEmptyLine_data();
     void exportCancelledWritesEmptyLine();
+    void choicesHoldForOneExport();
     void writesWithoutDialogs();
     void linksNoModelCode();
     void deletedInstanceIsRecreated();
@@ -173,7 +175,7 @@ void TestChipsmith::castsByInterfaceIdOnly()
         static_cast<FontWriterInterface*>(instance->qt_metacast(PIXARO_FONT_WRITER_INTERFACE_IID)),
         second);
     QVERIFY(QStringLiteral(PIXARO_FONT_WRITER_INTERFACE_IID).startsWith("org.pixaro.Pixaro."));
-    QVERIFY(QStringLiteral(PIXARO_FONT_WRITER_INTERFACE_IID).endsWith("/1.0"));
+    QVERIFY(QStringLiteral(PIXARO_FONT_WRITER_INTERFACE_IID).endsWith("/1.1"));
 
     QVERIFY(!qobject_cast<OtherInterface*>(instance));
     QVERIFY(!instance->qt_metacast("org.pixaro.Pixaro.ExportInterface/2.0"));
@@ -416,6 +418,61 @@ void TestChipsmith::exportCancelledWritesEmptyLine()
     QCOMPARE(line, std::string("\n"));
     QVERIFY(reports.isEmpty());
     QCOMPARE(QDir(QDir::homePath()).entryList(QDir::Files), QStringList());
+}
+
+// The choices given start the next dialog only; what the user accepts there
+// is given back, codes left at the font's own range as -1.
+void TestChipsmith::choicesHoldForOneExport()
+{
+    const auto font = TestFonts::drawnNewFont();
+    ExportChoices given;
+    given.format = QStringLiteral("pages");
+    given.options.firstCode = 'A';
+    given.options.lastCode = 'g';
+    given.options.letterSpacing = 0;
+    given.options.flashLimit = 256 * 1024;
+    writer()->setExportChoices(given);
+
+    // Shown, and cancelled: nothing changes.
+    QStringList shown;
+    const auto look = [&shown](QDialog* dialog) {
+        shown
+            << dialog->findChild<QComboBox*>(QStringLiteral("formatBox"))->currentData().toString();
+        for (const char* name : {"firstCodeBox", "lastCodeBox", "spacingBox", "flashBox"})
+            shown << QString::number(dialog->findChild<QSpinBox*>(QLatin1String(name))->value());
+        shown << dialog->findChild<QComboBox*>(QStringLiteral("chipBox"))->currentText();
+        shown << dialog->findChild<QLabel*>(QStringLiteral("costLabel"))->text();
+        return false;
+    };
+    DialogSeen seen;
+    runExport(*font, look, QString(), seen);
+    // Codes 65-103 in two pages ('_' and 'g' reach three rows below): 38
+    // glyphs of 8 columns and 'g' of 5, a width and an offset each, the record.
+    QCOMPARE(
+        shown,
+        (QStringList {"pages", "65", "103", "0", "262144", "ATmega2560 (256 KB)",
+                      QStringLiteral("%1 bytes of flash").arg(38 * 8 * 2 + 5 * 2 + 3 * 39 + 13)}));
+    QVERIFY(writer()->exportChoices() == given);
+
+    // The next dialog starts from the defaults; accepted with another
+    // format and the font's own codes, those are the choices.
+    shown.clear();
+    const auto gfx = [&](QDialog* dialog) {
+        look(dialog);
+        auto* format = dialog->findChild<QComboBox*>(QStringLiteral("formatBox"));
+        format->setCurrentIndex(format->findData(QStringLiteral("bdf")));
+        dialog->findChild<QSpinBox*>(QStringLiteral("spacingBox"))->setValue(2);
+        return true;
+    };
+    runExport(*font, gfx, QString(), seen);
+    QCOMPARE(shown.mid(0, 6),
+             (QStringList {"gfx", "32", "233", "1", "32768", "ATmega328P (32 KB)"}));
+    const ExportChoices accepted = writer()->exportChoices();
+    QCOMPARE(accepted.format, QStringLiteral("bdf"));
+    QCOMPARE(accepted.options.firstCode, -1);
+    QCOMPARE(accepted.options.lastCode, -1);
+    QCOMPARE(accepted.options.letterSpacing, 2);
+    QCOMPARE(accepted.options.flashLimit, qint64(32768));
 }
 
 void TestChipsmith::writesWithoutDialogs()

@@ -58,11 +58,15 @@ private slots:
     void failures_data();
     void failures();
     void headerFontChosenByName();
+    void flashWarnings_data();
+    void flashWarnings();
     void listsFormats();
     void helpAndVersion();
 
 private:
     Outcome convert(const QStringList& arguments);
+    // 119 glyphs of 50 x 50 with ink, saved once.
+    QString bigFont();
     QString file(const QString& name) const { return folder.filePath(name); }
 
     QTemporaryDir folder;
@@ -83,6 +87,14 @@ Outcome TestConvert::convert(const QStringList& arguments)
     outcome.output = QString::fromLocal8Bit(process.readAllStandardOutput());
     outcome.errors = QString::fromLocal8Bit(process.readAllStandardError());
     return outcome;
+}
+
+QString TestConvert::bigFont()
+{
+    const QString path = file(QStringLiteral("big.pxro"));
+    if (!QFile::exists(path) && !NativeFontSaver().save(TestFonts::solidGlyphs(50, 32, 150), path))
+        return QString();
+    return path;
 }
 
 void TestConvert::initTestCase()
@@ -269,6 +281,33 @@ void TestConvert::failures_data()
         << QStringList {"SOLID", out, "--format", "gfx"} << 1
         << "pixaro-convert: cannot export to OUT/out.h: glyph 242 (0xF2) would start at byte "
            "65730 of the bitmap, beyond the 16-bit offset limit of GFX (65535)";
+    // 119 glyphs of 50 x 50: a bitmap of 37247 bytes, 38089 bytes in all.
+    const QString bitmapTooLarge = QStringLiteral(
+        "the array solidBitmaps takes 37247 bytes, more than the 32767 bytes avr-gcc accepts in "
+        "one array");
+    QTest::newRow("beyond the flash given")
+        << QStringList {"BIG", out, "--format", "gfx", "--max-flash", "32768"} << 1
+        << "pixaro-convert: cannot export to OUT/out.h: " + bitmapTooLarge +
+            "; the font takes 38089 bytes of flash, more than the 32768 bytes of the "
+            "microcontroller";
+    QTest::newRow("within the flash, one array too large")
+        << QStringList {"BIG", out, "--format", "gfx", "--max-flash", "256K"} << 1
+        << "pixaro-convert: cannot export to OUT/out.h: " + bitmapTooLarge;
+    QTest::newRow("tiny flash for the default font")
+        << QStringList {font, out, "--format", "pages", "--range", "32-126", "--max-flash", "0x100"}
+        << 1
+        << "pixaro-convert: cannot export to OUT/out.h: the font takes 488 bytes of flash, more "
+           "than the 256 bytes of the microcontroller";
+    QTest::newRow("bad flash size")
+        << QStringList {font, out, "--format", "gfx", "--max-flash", "lots"} << 2
+        << "pixaro-convert: --max-flash takes a number of bytes from 1 up, such as 32768 or 32K, "
+           "not \"lots\"";
+    QTest::newRow("flash of a BDF file")
+        << QStringList {font, "OUT/out.bdf", "--max-flash", "32K"} << 2
+        << "pixaro-convert: --max-flash applies to C headers, not to bdf";
+    QTest::newRow("flash of a native file")
+        << QStringList {font, "OUT/out.pxro", "--max-flash", "32K"} << 2
+        << "pixaro-convert: --max-flash applies to exports, not to .pxro files";
     QTest::newRow("unwritable output")
         << QStringList {font, "OUT/missing/out.h", "--format", "gfx"} << 1
         << "pixaro-convert: cannot export to OUT/missing/out.h: No such file or directory";
@@ -332,6 +371,7 @@ void TestConvert::failures()
     QVERIFY(writeFile(two, TwoFonts));
     const QString table = file(QStringLiteral("table.c"));
     QVERIFY(writeFile(table, Table));
+    const QString big = bigFont();
     const QString out = file(QStringLiteral("failures"));
     QVERIFY(QDir().mkpath(out));
     // Files that are no font, or a damaged one, beside the output folder.
@@ -357,6 +397,7 @@ void TestConvert::failures()
         argument.replace(QLatin1String("TABLE"), table);
         argument.replace(QLatin1String("NOTES"), notes);
         argument.replace(QLatin1String("CUTPSF"), cutPsf);
+        argument.replace(QLatin1String("BIG"), big);
     }
     message.replace(QLatin1String("TWO"), two);
     message.replace(QLatin1String("TABLE"), table);
@@ -407,6 +448,42 @@ void TestConvert::headerFontChosenByName()
     QVERIFY2(text.contains("{     0,   1,   5,   3,    1,   -4 }"), text.constData());
 }
 
+void TestConvert::flashWarnings_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("warnings");
+    QTest::newRow("too large for avr-gcc")
+        << "BIG" << QStringList {"--format", "gfx"}
+        << "pixaro-convert: warning: the array solidBitmaps takes 37247 bytes, more than the "
+           "32767 bytes avr-gcc accepts in one array\n";
+    QTest::newRow("pages too large for avr-gcc")
+        << "BIG" << QStringList {"--format", "pages"}
+        << "pixaro-convert: warning: the array solidPagesData takes 41650 bytes, more than the "
+           "32767 bytes avr-gcc accepts in one array\n";
+    QTest::newRow("within the flash given")
+        << "DEFAULT" << QStringList {"--format", "gfx", "--max-flash", "32K"} << "";
+}
+
+// Without --max-flash what does not fit is written with a warning, exit 0; a
+// font within the flash it is given is written without a word.
+void TestConvert::flashWarnings()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, options);
+    QFETCH(QString, warnings);
+    input.replace(QLatin1String("BIG"), bigFont());
+    input.replace(QLatin1String("DEFAULT"), QStringLiteral(PIXARO_DEFAULT_FONT_FILE));
+    const QString header = file(QStringLiteral("warned.h"));
+    QFile::remove(header);
+    const Outcome outcome = convert(QStringList {input, header} + options);
+    QCOMPARE(outcome.errors, warnings);
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(outcome.output.startsWith(QStringLiteral("Wrote %1: ").arg(header)),
+             qPrintable(outcome.output));
+    QVERIFY(QFileInfo(header).size() > 0);
+}
+
 void TestConvert::listsFormats()
 {
     const Outcome outcome = convert({QStringLiteral("--list-formats")});
@@ -425,8 +502,9 @@ void TestConvert::helpAndVersion()
 
     const Outcome help = convert({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
-    for (const char* option : {"--format", "--range", "--spacing", "--size", "--digit-height",
-                               "--cap-height", "--ink-box", "--list-formats", "INPUT", "OUTPUT"})
+    for (const char* option : {"--format", "--range", "--spacing", "--max-flash", "--size",
+                               "--digit-height", "--cap-height", "--ink-box", "--list-formats",
+                               "INPUT", "OUTPUT"})
         QVERIFY2(help.output.contains(QLatin1String(option)), option);
 }
 

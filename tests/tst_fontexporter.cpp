@@ -2,6 +2,7 @@
 // pages table and BDF read back by an independent reader and by bdftopcf.
 #include "TestFonts.h"
 #include "export/CIdentifier.h"
+#include "export/FlashBudget.h"
 #include "export/FontExporter.h"
 #include "io/NativeFontLoader.h"
 
@@ -138,6 +139,41 @@ boost::shared_ptr<Font> defaultFont()
     return NativeFontLoader().load(QStringLiteral(PIXARO_DEFAULT_FONT_FILE));
 }
 
+// The bytes of each array of a C header, read from its text: a byte per hex
+// number, two per number of a uint16_t table, seven per GFX glyph record,
+// nine and thirteen for the font records.
+std::map<QString, qint64> arraySizes(const QByteArray& header)
+{
+    static const QRegularExpression comment(QStringLiteral(R"(/\*.*?\*/)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression array(
+        QStringLiteral(R"(const\s+(\w+)\s+(\w+)(\[\])?\s+PROGMEM\s*=\s*\{(.*?)\};)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression number(QStringLiteral(R"(\b(0x[0-9A-Fa-f]+|\d+)\b)"));
+    std::map<QString, qint64> sizes;
+    const QString text = QString::fromLatin1(header).remove(comment);
+    auto arrays = array.globalMatch(text);
+    while (arrays.hasNext()) {
+        const auto m = arrays.next();
+        const QString type = m.captured(1);
+        const QString body = m.captured(4);
+        qint64 bytes = 0;
+        if (type == QLatin1String("uint8_t"))
+            bytes = body.count(QStringLiteral("0x"));
+        else if (type == QLatin1String("uint16_t"))
+            for (auto numbers = number.globalMatch(body); numbers.hasNext(); numbers.next())
+                bytes += 2;
+        else if (type == QLatin1String("GFXglyph"))
+            bytes = 7 * body.count(QLatin1Char('{'));
+        else if (type == QLatin1String("GFXfont"))
+            bytes = 9;
+        else if (type == QLatin1String("PagesFont"))
+            bytes = 13;
+        sizes[m.captured(2)] = bytes;
+    }
+    return sizes;
+}
+
 ExportOptions range(int first, int last, int spacing = 1)
 {
     ExportOptions options;
@@ -168,6 +204,10 @@ private slots:
     void pagesProportional();
     void bdfDescribesThePixels_data();
     void bdfDescribesThePixels();
+    void flashBudget_data();
+    void flashBudget();
+    void measureAsEncode_data();
+    void measureAsEncode();
 
 private:
     QTemporaryDir folder;
@@ -388,6 +428,27 @@ void TestFontExporter::refusedFontsLeaveNoFile_data()
         << "glyph 85 (0x55) reaches 150 rows above the baseline and glyph 86 (0x56) 150 rows "
            "below it: 300 rows, beyond the 8-bit height limit of the pages layout (255)";
 
+    // Refused only when asked to be: otherwise written with warnings.
+    ExportOptions uno;
+    uno.flashLimit = 32 * 1024;
+    uno.refuseBeyondFlash = true;
+    QTest::newRow("119 glyphs of 50 x 50 beyond an ATmega328P")
+        << solidGlyphs(50, 32, 150) << "gfx" << uno
+        << "the array solidBitmaps takes 37247 bytes, more than the 32767 bytes avr-gcc accepts "
+           "in one array; the font takes 38089 bytes of flash, more than the 32768 bytes of the "
+           "microcontroller";
+    ExportOptions mega = uno;
+    mega.flashLimit = 256 * 1024;
+    QTest::newRow("one array too large for an ATmega2560")
+        << solidGlyphs(50, 32, 150) << "gfx" << mega
+        << "the array solidBitmaps takes 37247 bytes, more than the 32767 bytes avr-gcc accepts "
+           "in one array";
+    QTest::newRow("pages beyond a small flash") << defaultFont() << "pages" << [] {
+        ExportOptions tiny = range(32, 126);
+        tiny.flashLimit = 400;
+        tiny.refuseBeyondFlash = true;
+        return tiny;
+    }() << "the font takes 488 bytes of flash, more than the 400 bytes of the microcontroller";
     QTest::newRow("no ink at all") << solidFont(0) << "bdf" << ExportOptions()
                                    << "no glyph has any ink; choose the codes to export";
     QTest::newRow("empty range") << drawnNewFont() << "gfx" << range(100, 90)
@@ -568,6 +629,117 @@ void TestFontExporter::bdfDescribesThePixels()
     QCOMPARE(read.descent, descent);
     QFile::remove(path);
     QFile::remove(folder.filePath(QStringLiteral("font.pcf")));
+}
+
+void TestFontExporter::flashBudget_data()
+{
+    QTest::addColumn<boost::shared_ptr<Font>>("font");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<qint64>("flashLimit");
+    QTest::addColumn<QString>("largestArray");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString tooLarge = QStringLiteral(
+        "the array solidBitmaps takes 37247 bytes, more than the 32767 bytes avr-gcc accepts in "
+        "one array");
+    const auto big = solidGlyphs(50, 32, 150);
+    // Small letters: seven bytes of record each outweigh their bits.
+    QTest::newRow("5x7 GFX on an ATmega328P")
+        << defaultFont() << "gfx" << qint64(32768) << "Font5x7Glyphs" << QStringList();
+    QTest::newRow("5x7 pages, no limit")
+        << defaultFont() << "pages" << qint64(0) << "Font5x7PagesData" << QStringList();
+    // One column each but one: two bytes of offset outweigh each glyph's byte.
+    auto narrow = boost::make_shared<Font>();
+    narrow->setName(QStringLiteral("narrow"));
+    for (int code = 0; code < 256; ++code) {
+        auto* glyph = new Glyph(code, QSize(code == 'A' ? 2 : 1, 8));
+        glyph->setBit(0, unsigned(code % 8));
+        narrow->addGlyph(glyph);
+    }
+    QTest::newRow("proportional pages: the offsets outweigh the data")
+        << narrow << "pages" << qint64(32768) << "narrowPagesOffsets" << QStringList();
+    QTest::newRow("119 glyphs of 50 x 50 GFX, no limit")
+        << big << "gfx" << qint64(0) << "solidBitmaps" << QStringList {tooLarge};
+    QTest::newRow("119 glyphs of 50 x 50 GFX on an ATmega328P")
+        << big << "gfx" << qint64(32768) << "solidBitmaps"
+        << QStringList {tooLarge,
+                        QStringLiteral("the font takes 38089 bytes of flash, more than the 32768 "
+                                       "bytes of the microcontroller")};
+    QTest::newRow("119 glyphs of 50 x 50 GFX on an ATmega2560")
+        << big << "gfx" << qint64(262144) << "solidBitmaps" << QStringList {tooLarge};
+    // 7 pages of 50 columns each.
+    QTest::newRow("119 glyphs of 50 x 50 pages on an ATmega2560")
+        << big << "pages" << qint64(262144) << "solidPagesData"
+        << QStringList {QStringLiteral("the array solidPagesData takes 41650 bytes, more than the "
+                                       "32767 bytes avr-gcc accepts in one array")};
+    QTest::newRow("BDF is no code") << big << "bdf" << qint64(100) << "" << QStringList();
+}
+
+// The largest array is the largest the header's text holds, and what does
+// not fit is said, while the file is still written.
+void TestFontExporter::flashBudget()
+{
+    QFETCH(boost::shared_ptr<Font>, font);
+    QFETCH(QString, format);
+    QFETCH(qint64, flashLimit);
+    QFETCH(QString, largestArray);
+    QFETCH(QStringList, warnings);
+    QVERIFY(font);
+    ExportOptions options;
+    options.flashLimit = flashLimit;
+    QByteArray bytes;
+    const ExportResult result = FontExporter::encode(*font, format, options, &bytes);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(result.warnings, warnings);
+    QCOMPARE(result.warnings, FlashBudget::problems(result, flashLimit));
+    QCOMPARE(result.largestArray, largestArray);
+    if (largestArray.isEmpty()) {
+        QCOMPARE(result.largestArrayBytes, qint64(-1));
+        return;
+    }
+    const std::map<QString, qint64> sizes = arraySizes(bytes);
+    qint64 total = 0;
+    qint64 largest = 0;
+    for (const auto& entry : sizes) {
+        total += entry.second;
+        largest = std::max(largest, entry.second);
+    }
+    QCOMPARE(total, result.flashBytes);
+    QCOMPARE(sizes.at(largestArray), largest);
+    QCOMPARE(result.largestArrayBytes, largest);
+}
+
+void TestFontExporter::measureAsEncode_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"gfx", "pages", "bdf"})
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
+// Measuring tells what encoding tells, without the text of a header.
+void TestFontExporter::measureAsEncode()
+{
+    QFETCH(QString, format);
+    const auto font = drawnNewFont();
+    ExportOptions options = range(32, 126, 2);
+    options.flashLimit = 300;
+    QByteArray bytes;
+    const ExportResult encoded = FontExporter::encode(*font, format, options, &bytes);
+    const ExportResult measured = FontExporter::measure(*font, format, options);
+    QVERIFY2(measured.ok(), qPrintable(measured.error));
+    QCOMPARE(measured.summary, encoded.summary);
+    QCOMPARE(measured.flashBytes, encoded.flashBytes);
+    QCOMPARE(measured.largestArray, encoded.largestArray);
+    QCOMPARE(measured.largestArrayBytes, encoded.largestArrayBytes);
+    QCOMPARE(measured.warnings, encoded.warnings);
+    // A BDF file is measured by its text; a header's text is not written.
+    QCOMPARE(measured.fileBytes, format == QLatin1String("bdf") ? qint64(bytes.size()) : -1);
+
+    // A refusal is the same too.
+    options.firstCode = 300;
+    QCOMPARE(FontExporter::measure(*font, format, options).error,
+             FontExporter::encode(*font, format, options, &bytes).error);
 }
 
 QTEST_GUILESS_MAIN(TestFontExporter)

@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -108,7 +110,7 @@ private slots:
     void formContents();
     void pluginReport_data();
     void pluginReport();
-    void previewFollowsTheLineEdit();
+    void previewFollowsTheText();
     void windowOpensAsItWasLeft();
     void exportWritesAndTells();
     void exportCancelledWritesNothing();
@@ -154,8 +156,9 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QFile::remove(defaultFontPath);
-    // Each window starts with the preview's own defaults.
+    // Each window starts with the preview's and the export's own defaults.
     QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("preview"));
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("export"));
 }
 
 void TestMainWindow::cleanup()
@@ -625,13 +628,32 @@ void TestMainWindow::formContents()
     QStringList entries;
     for (int i = 0; i < colours->count(); ++i)
         entries << colours->itemText(i);
-    QCOMPARE(entries,
-             (QStringList {QStringLiteral("Blue on Black"), QStringLiteral("White on Green"),
-                           QStringLiteral("White on Blue"), QStringLiteral("Black on White"),
-                           QStringLiteral("Black on Red"), QStringLiteral("Black on Yellow"),
-                           QStringLiteral("Black on Green")}));
+    QCOMPARE(
+        entries,
+        (QStringList {QStringLiteral("Blue on Black"), QStringLiteral("White on Black"),
+                      QStringLiteral("Yellow and Blue on Black"), QStringLiteral("Amber on Black"),
+                      QStringLiteral("White on Green"), QStringLiteral("White on Blue"),
+                      QStringLiteral("Black on White"), QStringLiteral("Black on Red"),
+                      QStringLiteral("Black on Yellow"), QStringLiteral("Black on Green")}));
     QCOMPARE(colours->currentIndex(), 0);
-    QCOMPARE(child<QLineEdit>("previewLineEdit")->text(), QStringLiteral("Hello World!"));
+    QCOMPARE(child<QPlainTextEdit>("previewTextEdit")->toPlainText(),
+             QStringLiteral("Hello World!"));
+    const auto* sizes = child<QComboBox>("displaySizeComboBox");
+    entries.clear();
+    for (int i = 0; i < sizes->count(); ++i)
+        entries << sizes->itemText(i);
+    QCOMPARE(entries,
+             (QStringList {QStringLiteral("128 × 64"), QStringLiteral("128 × 32"),
+                           QStringLiteral("84 × 48"), QStringLiteral("96 × 16"),
+                           QStringLiteral("240 × 64"), QStringLiteral("Other size")}));
+    QCOMPARE(sizes->currentIndex(), 0);
+    // The preview is a dock the user can move, detach and close.
+    const auto* dock = child<QDockWidget>("previewDock");
+    QCOMPARE(window->dockWidgetArea(const_cast<QDockWidget*>(dock)), Qt::BottomDockWidgetArea);
+    QVERIFY(dock->features().testFlag(QDockWidget::DockWidgetFloatable));
+    QVERIFY(dock->features().testFlag(QDockWidget::DockWidgetMovable));
+    QVERIFY(dock->features().testFlag(QDockWidget::DockWidgetClosable));
+    QVERIFY(dock->isAncestorOf(child<FontPreviewControl>()));
 
     QCOMPARE(actionTexts(child<QToolBar>("mainToolBar")),
              (QStringList {QStringLiteral("New"), QStringLiteral("Open..."), QStringLiteral("Save"),
@@ -668,10 +690,10 @@ void TestMainWindow::formContents()
                       QStringLiteral("Revert glyph"), QStringLiteral("|"),
                       QStringLiteral("Trim rows to the ink"),
                       QStringLiteral("Trim columns to the ink")}));
-    QCOMPARE(
-        actionTexts(child<QMenu>("menuView")),
-        (QStringList {QStringLiteral("Zoom in"), QStringLiteral("Zoom out"), QStringLiteral("Fit"),
-                      QStringLiteral("|"), QStringLiteral("Show grid")}));
+    QCOMPARE(actionTexts(child<QMenu>("menuView")),
+             (QStringList {QStringLiteral("Zoom in"), QStringLiteral("Zoom out"),
+                           QStringLiteral("Fit"), QStringLiteral("|"), QStringLiteral("Show grid"),
+                           QStringLiteral("|"), QStringLiteral("Preview")}));
     QCOMPARE(actionTexts(child<QMenu>("menu_Help")), QStringList {QStringLiteral("About")});
 
     const struct
@@ -708,21 +730,28 @@ void TestMainWindow::formContents()
     QCOMPARE(window->toolBarArea(child<QToolBar>("mainToolBar")), Qt::TopToolBarArea);
 }
 
-void TestMainWindow::previewFollowsTheLineEdit()
+// Each line typed is a line of the display; the boxes show where the line
+// with the text cursor stands.
+void TestMainWindow::previewFollowsTheText()
 {
     makeWindow();
     auto* preview = child<FontPreviewControl>();
-    auto* line = child<QLineEdit>("previewLineEdit");
-    const int width = preview->minimumWidth();
-    QVERIFY(width > 0);
-
-    // A blank New font: each character is 8 glyph pixels wide and one blank
-    // column stands before it, each as wide as the preview's scale.
-    line->setFocus();
-    QTest::keyClick(line, Qt::Key_A);
-    QCOMPARE(preview->minimumWidth(), width + (8 + 1) * preview->shownPixelScale());
-    line->clear();
-    QCOMPARE(preview->minimumSize(), QSize(0, 0));
+    auto* text = child<QPlainTextEdit>("previewTextEdit");
+    QCOMPARE(preview->text(), QStringLiteral("Hello World!"));
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("AB"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("C"));
+    QCOMPARE(preview->text(), QStringLiteral("AB\nC"));
+    QCOMPARE(preview->lineCount(), 2);
+    // A blank New font: 8 x 8 glyphs, baseline 7; the second line 9 rows lower.
+    QCOMPARE(child<QLabel>("linePositionLabel")->text(), QStringLiteral("Line 2 at:"));
+    QCOMPARE(child<QSpinBox>("lineXSpinBox")->value(), 0);
+    QCOMPARE(child<QSpinBox>("lineYSpinBox")->value(), 6 + 9);
+    text->clear();
+    QCOMPARE(preview->lineCount(), 1);
+    QCOMPARE(preview->text(), QString());
 }
 
 void TestMainWindow::windowOpensAsItWasLeft()

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -353,6 +355,14 @@ void TestWindowCommands::checkAction(QAction* action)
             child<QAction>("actionZoomOut")->trigger();
         action->trigger();
         QVERIFY(canvas()->zoom() > FontEditControl::MinimumZoom);
+    } else if (name == QLatin1String("actionShowPreview")) {
+        auto* dock = child<QDockWidget>("previewDock");
+        QVERIFY(action->isChecked());
+        QVERIFY(dock->isVisible());
+        action->trigger();
+        QVERIFY(!dock->isVisible());
+        action->trigger();
+        QVERIFY(dock->isVisible());
     } else if (name == QLatin1String("actionShowGrid")) {
         // The left grid line of cell (1, 1): white, then the cell's grey.
         const int s = int(10 * canvas()->zoom());
@@ -489,7 +499,7 @@ void TestWindowCommands::canvasEditReachesThumbnailAndPreview()
     openSample();
     auto* list = child<FontListView>();
     auto* preview = child<FontPreviewControl>();
-    child<QLineEdit>("previewLineEdit")->setText(QStringLiteral("F"));
+    child<QPlainTextEdit>("previewTextEdit")->setPlainText(QStringLiteral("F"));
     canvas()->changeGlyph(list->item(70));
     list->scrollToItem(list->item(70));
     QCoreApplication::processEvents();

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScreen>
@@ -185,10 +186,14 @@ QImage TestWindowInputs::onScreen(QWidget* widget)
 void TestWindowInputs::undoWorksWhicheverWidgetHasTheFocus_data()
 {
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("floating"); // the preview's dock a window of its own
     for (const char* name :
          {"widthSpinBox", "heightSpinBox", "baselineSpinBox", "advanceSpinBox", "offsetSpinBox",
-          "letterSpacingSpinBox", "pixelScaleSpinBox", "previewLineEdit", "listView"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+          "letterSpacingSpinBox", "pixelScaleSpinBox", "previewTextEdit", "lineXSpinBox",
+          "displayWidthSpinBox", "listView"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    QTest::newRow("previewTextEdit, the dock floating") << QStringLiteral("previewTextEdit")
+                                                       << true;
 }
 
 // A stroke on the canvas, then the focus elsewhere: the editor's Undo and
@@ -197,6 +202,7 @@ void TestWindowInputs::undoWorksWhicheverWidgetHasTheFocus_data()
 void TestWindowInputs::undoWorksWhicheverWidgetHasTheFocus()
 {
     QFETCH(QString, focus);
+    QFETCH(bool, floating);
     makeWindow();
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cell(2, 3));
     QVERIFY(glyph()->isBitSet(2, 3));
@@ -204,6 +210,12 @@ void TestWindowInputs::undoWorksWhicheverWidgetHasTheFocus()
 
     auto* widget = child<QWidget>(qPrintable(focus));
     QVERIFY(widget);
+    if (floating) {
+        auto* dock = child<QDockWidget>("previewDock");
+        dock->setFloating(true);
+        dock->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dock));
+    }
     widget->setFocus();
     QTRY_VERIFY(widget->hasFocus());
     QWidget* focused = QApplication::focusWidget();

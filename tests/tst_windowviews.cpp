@@ -1,6 +1,7 @@
 // The glyph list and the preview in the window: choosing a glyph in the list
 // opens it, the list follows the edited glyph, the preview shows the chosen
-// display and keeps that choice, and neither widens the window.
+// display and keeps that choice, a line dragged on it stays where it was put,
+// and neither widens the window.
 #include "app/MainWindow.h"
 #include "document/FontDocument.h"
 #include "io/NativeFontSaver.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -106,6 +108,7 @@ private slots:
     void previewChoices_data();
     void previewChoices();
     void previewChoicesAreKept();
+    void lineDraggedOnTheDisplay();
     void largeFontKeepsTheWindowWidth();
     void typingKeepsTheWindowWidth();
 
@@ -274,7 +277,8 @@ void TestWindowViews::listFollowsTheEditedGlyph()
 void TestWindowViews::editShowsInThumbnailAndPreview()
 {
     makeWindow();
-    child<QLineEdit>("previewLineEdit")->setText(QString(QChar(0)) + QStringLiteral("AB"));
+    child<QPlainTextEdit>("previewTextEdit")
+        ->setPlainText(QString(QChar(0)) + QStringLiteral("AB"));
     FontListView* glyphs = list();
     const QImage previewBefore = preview()->grab().toImage();
     QList<QImage> thumbnailsBefore;
@@ -314,8 +318,8 @@ void TestWindowViews::previewChoices_data()
         QTest::newRow(DisplayPanel::all()[size_t(i)].name) << i;
 }
 
-// Each entry of "Text color:" gives the preview its panel's colours; the
-// spacing and scale boxes give it theirs.
+// Each entry of "Text color:" gives the preview its panel; the spacing,
+// scale and display boxes give it theirs.
 void TestWindowViews::previewChoices()
 {
     QFETCH(int, panel);
@@ -325,32 +329,60 @@ void TestWindowViews::previewChoices()
     QCOMPARE(colours->itemText(panel), QLatin1String(DisplayPanel::all()[size_t(panel)].name));
     QCOMPARE(colours->currentIndex(), 0);
     QCOMPARE(child<QSpinBox>("letterSpacingSpinBox")->value(), 1);
-    // The scale fits the line to the preview until one is chosen.
+    // The scale fits the display to the dock until one is chosen.
     QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 0);
     QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->text(), QStringLiteral("Fit"));
     child<QSpinBox>("pixelScaleSpinBox")->setValue(5);
+    QCOMPARE(preview()->shownPixelScale(), 5);
 
     colours->setCurrentIndex(panel);
     const DisplayPanel& chosen = DisplayPanel::all()[size_t(panel)];
     QCOMPARE(preview()->look().ink.rgb(), chosen.ink);
     QCOMPARE(preview()->look().background.rgb(), chosen.background);
-    // Glyph 65 of the test font has ink in its top-left cell: a dot after the
-    // margin and the gap.
-    child<QLineEdit>("previewLineEdit")->setText(QStringLiteral("A"));
+    QCOMPARE(preview()->look().bandRows, chosen.bandRows);
+    // Glyph 65 of the test font has ink in its top-left cell: the display's
+    // first dot, the first line's top row touching the display's top.
+    child<QPlainTextEdit>("previewTextEdit")->setPlainText(QStringLiteral("A"));
     const QImage image = preview()->grab().toImage();
-    QCOMPARE(image.pixel(0, 0), chosen.background);
-    QCOMPARE(image.pixel(7, 7), chosen.ink);
-    QCOMPARE(image.pixel(5, 7), chosen.background);
+    const QRgb topInk = chosen.bandRows > 0 ? chosen.bandInk : chosen.ink;
+    QCOMPARE(image.pixel(preview()->dotRect(0, 0).center()), topInk);
+    QCOMPARE(image.pixel(preview()->dotRect(1, 0).center()), chosen.background);
+    QCOMPARE(image.pixel(preview()->displayRect().topLeft()), chosen.background);
 
-    const int width = preview()->minimumWidth();
+    // Three blank columns after the first "A": the second one's first dot.
     child<QSpinBox>("letterSpacingSpinBox")->setValue(3);
     QCOMPARE(preview()->look().letterSpacing, 3);
-    QCOMPARE(preview()->minimumWidth(), width); // one character: nothing between
-    child<QLineEdit>("previewLineEdit")->setText(QStringLiteral("AA"));
-    QCOMPARE(preview()->minimumWidth(), width + (5 + 3) * 5);
+    child<QPlainTextEdit>("previewTextEdit")->setPlainText(QStringLiteral("AA"));
+    QVERIFY(preview()->frame().isLit(5 + 3, 0));
+    QVERIFY(!preview()->frame().isLit(5 + 2, 0));
     child<QSpinBox>("pixelScaleSpinBox")->setValue(2);
     QCOMPARE(preview()->pixelScale(), 2);
-    QCOMPARE(preview()->minimumWidth(), (5 + 3 + 5 + 2) * 2);
+    QCOMPARE(preview()->minimumWidth(), 128 * 2 + 12);
+
+    // A display from the list, then a size typed in.
+    auto* sizes = child<QComboBox>("displaySizeComboBox");
+    sizes->setCurrentIndex(1);
+    emit sizes->activated(1);
+    QCOMPARE(preview()->displaySize(), QSize(128, 32));
+    QCOMPARE(child<QSpinBox>("displayHeightSpinBox")->value(), 32);
+    auto* width = child<QSpinBox>("displayWidthSpinBox");
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("100"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QCOMPARE(preview()->displaySize(), QSize(100, 32));
+    QCOMPARE(sizes->currentText(), QStringLiteral("Other size"));
+    // The size of a listed display picks it in the list.
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("96"));
+    QTest::keyClick(width, Qt::Key_Return);
+    auto* height = child<QSpinBox>("displayHeightSpinBox");
+    height->setFocus();
+    height->selectAll();
+    QTest::keyClicks(height, QStringLiteral("16"));
+    QTest::keyClick(height, Qt::Key_Return);
+    QCOMPARE(preview()->displaySize(), QSize(96, 16));
+    QCOMPARE(sizes->currentText(), QStringLiteral("96 × 16"));
 }
 
 // The choices hold for the next window, and for the next start.
@@ -360,17 +392,34 @@ void TestWindowViews::previewChoicesAreKept()
     child<QComboBox>("comboBox")->setCurrentIndex(2);
     child<QSpinBox>("letterSpacingSpinBox")->setValue(0);
     child<QSpinBox>("pixelScaleSpinBox")->setValue(7);
+    auto* sizes = child<QComboBox>("displaySizeComboBox");
+    sizes->setCurrentIndex(4);
+    emit sizes->activated(4);
+    child<QPlainTextEdit>("previewTextEdit")->setPlainText(QStringLiteral("AB\nCD"));
+    // The second line put elsewhere, typed into its boxes.
+    QTextCursor cursor = child<QPlainTextEdit>("previewTextEdit")->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    child<QPlainTextEdit>("previewTextEdit")->setTextCursor(cursor);
+    child<QSpinBox>("lineXSpinBox")->setValue(17);
+    child<QSpinBox>("lineYSpinBox")->setValue(40);
+    QCOMPARE(preview()->linePosition(1), QPoint(17, 40));
     window.reset();
 
     makeWindow();
     QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 2);
     QCOMPARE(child<QSpinBox>("letterSpacingSpinBox")->value(), 0);
     QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 7);
+    QCOMPARE(child<QComboBox>("displaySizeComboBox")->currentIndex(), 4);
     const DisplayPanel& chosen = DisplayPanel::all()[2];
     QCOMPARE(preview()->look().ink.rgb(), chosen.ink);
-    QCOMPARE(preview()->look().background.rgb(), chosen.background);
+    QCOMPARE(preview()->look().bandInk.rgb(), chosen.bandInk);
+    QCOMPARE(preview()->look().bandRows, 16);
     QCOMPARE(preview()->look().letterSpacing, 0);
     QCOMPARE(preview()->pixelScale(), 7);
+    QCOMPARE(preview()->displaySize(), QSize(240, 64));
+    QCOMPARE(preview()->text(), QStringLiteral("AB\nCD"));
+    QVERIFY(!preview()->isLinePlaced(0));
+    QCOMPARE(preview()->linePosition(1), QPoint(17, 40));
     window.reset();
 
     // Stored values the boxes cannot show give way to the defaults or the
@@ -379,6 +428,9 @@ void TestWindowViews::previewChoicesAreKept()
     settings.setValue(QStringLiteral("preview/panel"), QStringLiteral("Green on Purple"));
     settings.setValue(QStringLiteral("preview/letterSpacing"), 99);
     settings.setValue(QStringLiteral("preview/pixelScale"), QStringLiteral("large"));
+    settings.setValue(QStringLiteral("preview/displaySize"), QStringLiteral("5000x0"));
+    settings.setValue(QStringLiteral("preview/linePositions"),
+                      QStringList {QStringLiteral("x,y"), QStringLiteral("3")});
     settings.sync();
     makeWindow();
     QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 0);
@@ -387,10 +439,43 @@ void TestWindowViews::previewChoicesAreKept()
     // A scale that is no number gives the default, Fit.
     QCOMPARE(child<QSpinBox>("pixelScaleSpinBox")->value(), 0);
     QCOMPARE(preview()->pixelScale(), int(FontPreviewControl::FitPixelScale));
+    QCOMPARE(preview()->displaySize(), QSize(1024, 1));
+    QVERIFY(!preview()->isLinePlaced(0));
+    QVERIFY(!preview()->isLinePlaced(1));
+}
+
+// A line dragged on the display becomes the line being edited, its boxes
+// show where it went, and it stays there for the next start.
+void TestWindowViews::lineDraggedOnTheDisplay()
+{
+    makeWindow();
+    child<QSpinBox>("pixelScaleSpinBox")->setValue(3);
+    auto* text = child<QPlainTextEdit>("previewTextEdit");
+    text->setPlainText(QStringLiteral("AAA\nAAA\nAAA"));
+    settle();
+    // The second line: 5 x 7 glyphs, its cursor row 5 + 8; a dot of its "A".
+    QCOMPARE(preview()->linePosition(1), QPoint(0, 13));
+    const QPoint press = preview()->dotRect(0, 8).center();
+    QTest::mousePress(preview(), Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(preview(), press + QPoint(3 * 10, 3 * 20));
+    QTest::mouseRelease(preview(), Qt::LeftButton, Qt::NoModifier, press + QPoint(3 * 10, 3 * 20));
+    QCOMPARE(preview()->linePosition(1), QPoint(10, 33));
+    QCOMPARE(text->textCursor().blockNumber(), 1);
+    QCOMPARE(child<QLabel>("linePositionLabel")->text(), QStringLiteral("Line 2 at:"));
+    QCOMPARE(child<QSpinBox>("lineXSpinBox")->value(), 10);
+    QCOMPARE(child<QSpinBox>("lineYSpinBox")->value(), 33);
+    // The third line follows it.
+    QCOMPARE(preview()->linePosition(2), QPoint(10, 41));
+    window.reset();
+
+    makeWindow();
+    QVERIFY(!preview()->isLinePlaced(0));
+    QCOMPARE(preview()->linePosition(1), QPoint(10, 33));
+    QCOMPARE(preview()->linePosition(2), QPoint(10, 41));
 }
 
 // A font of 50 x 50 glyphs, even at the largest scale, leaves the window as
-// wide and as high as the default font does; the preview scrolls instead.
+// wide and as high as the default font does; the display scrolls instead.
 void TestWindowViews::largeFontKeepsTheWindowWidth()
 {
     makeWindow();
@@ -403,7 +488,7 @@ void TestWindowViews::largeFontKeepsTheWindowWidth()
         .setValue(QStringLiteral("preview/pixelScale"), 8);
     makeWindow();
     settle();
-    QCOMPARE(preview()->minimumWidth(), (12 * 50 + 11 + 2) * 8 + 1);
+    QCOMPARE(preview()->minimumWidth(), 128 * 8 + 1 + 12);
     QVERIFY(window->width() <= defaultSize.width());
     QVERIFY(window->height() <= defaultSize.height());
     QCOMPARE(window->minimumSizeHint(), defaultMinimum);
@@ -412,26 +497,26 @@ void TestWindowViews::largeFontKeepsTheWindowWidth()
     QTRY_VERIFY(scrollArea->horizontalScrollBar()->maximum() > 0);
 }
 
+// However long the text, the display keeps its size and the window its own.
 void TestWindowViews::typingKeepsTheWindowWidth()
 {
     makeWindow();
+    settle();
     const QSize size = window->size();
     const QSize minimum = window->minimumSizeHint();
-    auto* line = child<QLineEdit>("previewLineEdit");
-    line->setFocus();
-    QTest::keyClicks(line, QString(60, QLatin1Char('W')));
+    const QSize display = preview()->minimumSize();
+    auto* text = child<QPlainTextEdit>("previewTextEdit");
+    text->setFocus();
+    QTest::keyClicks(text, QString(60, QLatin1Char('W')));
     settle();
-    QVERIFY(preview()->minimumWidth() > 2 * size.width());
+    QCOMPARE(preview()->minimumSize(), display);
     QCOMPARE(window->size(), size);
     QCOMPARE(window->minimumSizeHint(), minimum);
-    auto* scrollArea = child<QScrollArea>("previewScrollArea");
-    QTRY_VERIFY(scrollArea->horizontalScrollBar()->maximum() > 0);
 
-    line->clear();
+    text->clear();
     settle();
     QCOMPARE(window->size(), size);
-    QCOMPARE(window->minimumSizeHint(), minimum);
-    QCOMPARE(preview()->minimumSize(), QSize(0, 0));
+    QCOMPARE(preview()->minimumSize(), display);
 }
 
 QTEST_MAIN(TestWindowViews)

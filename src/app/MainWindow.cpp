@@ -3,6 +3,8 @@
 #include "app/ApplicationIdentity.h"
 #include "app/CTableDialog.h"
 #include "app/EditorSettings.h"
+#include "app/ExportSettings.h"
+#include "app/FlashCostLabel.h"
 #include "app/FontChoiceDialog.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindowUi.h"
@@ -25,6 +27,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -62,6 +65,7 @@ const QString RecentFilesKey = QStringLiteral("files/recent");
 const QString ShowGridKey = QStringLiteral("view/showGrid");
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString SplitterKey = QStringLiteral("window/splitter");
+const QString StateKey = QStringLiteral("window/state");
 const int RecentFileCount = 8;
 
 // The font's name as plain text, for titles and questions.
@@ -145,6 +149,8 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
         const QSettings store = EditorSettings::open();
         restoreGeometry(store.value(GeometryKey).toByteArray());
         ui->splitter->restoreState(store.value(SplitterKey).toByteArray());
+        // The docks where the user left them.
+        restoreState(store.value(StateKey).toByteArray());
     }
     setAcceptDrops(true);
     // The grid as the user last left it.
@@ -174,6 +180,7 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
     ui->undoGroup->addStack(currentDocument->undoStack());
     ui->undoGroup->setActiveStack(currentDocument->undoStack());
     ui->editControl->setDocument(currentDocument);
+    ui->flashCostLabel->setDocument(currentDocument);
 
     // Every view follows the document, and the document alone.
     FontDocument* doc = currentDocument;
@@ -532,6 +539,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QSettings store = EditorSettings::open();
     store.setValue(GeometryKey, saveGeometry());
     store.setValue(SplitterKey, ui->splitter->saveState());
+    store.setValue(StateKey, saveState());
     event->accept();
 }
 
@@ -862,12 +870,21 @@ void MainWindow::doExport()
         return;
     // The plug-in tells how its dialogs ended; only this export is ours to hear.
     auto* writer = qobject_cast<FontWriterInterface*>(exportPlugin.data());
-    if (writer)
+    if (writer) {
         writer->setExportReporter(
             [this](bool, const QString& message) { statusBar()->showMessage(message); });
+        // The dialog starts where the last export left it, and is remembered.
+        writer->setExportChoices(ui->flashCostLabel->choices());
+    }
     exporter->exportFont(font.get());
-    if (writer && exportPlugin)
+    if (writer && exportPlugin) {
         writer->setExportReporter({});
+        const ExportChoices chosen = writer->exportChoices();
+        if (chosen != ui->flashCostLabel->choices()) {
+            ExportSettings::save(chosen);
+            ui->flashCostLabel->setChoices(chosen);
+        }
+    }
 }
 
 void MainWindow::loadExportPlugin(const QString& path)

@@ -1,106 +1,32 @@
 #include "app/MainWindowUi.h"
 
-#include "app/EditorSettings.h"
+#include "app/ExportSettings.h"
+#include "app/FlashCostLabel.h"
 #include "app/MainWindow.h"
+#include "app/PreviewControls.h"
 #include "app/ShortcutPrecedence.h"
 #include "document/FontDocument.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "widgets/CheckedSpinBox.h"
-#include "widgets/DisplayPanel.h"
 #include "widgets/FontEditControl.h"
 #include "widgets/FontListView.h"
 #include "widgets/FontPreviewControl.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
+#include <QDockWidget>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QUndoGroup>
-
-namespace {
-
-// Tells the preview the height of the scroll area's viewport it lies in.
-class ViewportHeight : public QObject
-{
-public:
-    explicit ViewportHeight(FontPreviewControl* preview) : QObject(preview), preview(preview) { }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            preview->setFitHeight(static_cast<QWidget*>(watched)->height());
-        return false;
-    }
-
-private:
-    FontPreviewControl* preview;
-};
-
-const QString PanelKey = QStringLiteral("preview/panel");
-const QString TextKey = QStringLiteral("preview/text");
-const QString LetterSpacingKey = QStringLiteral("preview/letterSpacing");
-const QString PixelScaleKey = QStringLiteral("preview/pixelScale");
-
-// The "Text color:" box, the spacing and the scale drive the preview and are
-// kept for the next start. The box lists the panels in their own order.
-void setUpPreviewChoices(MainWindowUi& ui)
-{
-    FontPreviewControl* preview = ui.previewControl;
-    const auto& panels = DisplayPanel::all();
-    const auto showPanel = [preview, &panels](int index) {
-        if (index < 0 || size_t(index) >= panels.size())
-            return;
-        preview->setColors(QColor::fromRgb(panels[size_t(index)].ink),
-                           QColor::fromRgb(panels[size_t(index)].background));
-    };
-
-    QSettings settings = EditorSettings::open();
-    const DisplayPanel* panel = DisplayPanel::find(settings.value(PanelKey).toString());
-    ui.comboBox->setCurrentIndex(panel ? int(panel - panels.data()) : 0);
-    // The boxes keep a stored value within their ranges.
-    ui.letterSpacingSpinBox->setValue(
-        settings.value(LetterSpacingKey, FontPreviewControl::DefaultLetterSpacing).toInt());
-    ui.pixelScaleSpinBox->setValue(
-        settings.value(PixelScaleKey, FontPreviewControl::FitPixelScale).toInt());
-    // The sample text the user last typed.
-    ui.previewLineEdit->setText(settings.value(TextKey, ui.previewLineEdit->text()).toString());
-    showPanel(ui.comboBox->currentIndex());
-    preview->setLetterSpacing(ui.letterSpacingSpinBox->value());
-    preview->setPixelScale(ui.pixelScaleSpinBox->value());
-
-    QObject::connect(ui.comboBox, &QComboBox::currentIndexChanged, preview,
-                     [showPanel, &panels](int index) {
-                         showPanel(index);
-                         if (index >= 0 && size_t(index) < panels.size())
-                             EditorSettings::open().setValue(
-                                 PanelKey, QLatin1String(panels[size_t(index)].name));
-                     });
-    QObject::connect(ui.letterSpacingSpinBox, &QSpinBox::valueChanged, preview,
-                     [preview](int value) {
-                         preview->setLetterSpacing(value);
-                         EditorSettings::open().setValue(LetterSpacingKey, value);
-                     });
-    QObject::connect(ui.previewLineEdit, &QLineEdit::textChanged, preview,
-                     [](const QString& text) { EditorSettings::open().setValue(TextKey, text); });
-    QObject::connect(ui.pixelScaleSpinBox, &QSpinBox::valueChanged, preview, [preview](int value) {
-        preview->setPixelScale(value);
-        EditorSettings::open().setValue(PixelScaleKey, value);
-    });
-}
-
-} // namespace
 
 void MainWindowUi::setupUi(MainWindow* window)
 {
@@ -122,17 +48,14 @@ void MainWindowUi::setupUi(MainWindow* window)
 
     previewControl = new FontPreviewControl(window);
     previewControl->setObjectName(QStringLiteral("previewControl"));
-    previewControl->setText(QStringLiteral("Hello World!"));
-    previewControl->updateImage(nullptr);
-    // The window keeps the width of its form: the preview scrolls within it.
+    // A display larger than the dock scrolls within it.
     previewScrollArea = new QScrollArea(window);
     previewScrollArea->setObjectName(QStringLiteral("previewScrollArea"));
     previewScrollArea->setFrameShape(QFrame::NoFrame);
     previewScrollArea->setWidgetResizable(true);
     previewScrollArea->setWidget(previewControl);
     previewLayout->addWidget(previewScrollArea);
-    // At the scale "Fit" the line takes the height the preview has.
-    previewScrollArea->viewport()->installEventFilter(new ViewportHeight(previewControl));
+    previewDock->toggleViewAction()->setObjectName(QStringLiteral("actionShowPreview"));
 
     listView = new FontListView(window);
     listView->setObjectName(QStringLiteral("listView"));
@@ -255,6 +178,9 @@ void MainWindowUi::setupUi(MainWindow* window)
     actionZoomIn->setShortcuts(
         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     actionZoomOut->setShortcuts({QKeySequence(QKeySequence::ZoomOut)});
+    flashCostLabel = new FlashCostLabel(window);
+    flashCostLabel->setChoices(ExportSettings::load());
+    statusBar->addPermanentWidget(flashCostLabel);
     zoomLabel = new QLabel(window);
     zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     statusBar->addPermanentWidget(zoomLabel);
@@ -316,15 +242,16 @@ void MainWindowUi::setupUi(MainWindow* window)
     QObject::connect(heightSpinBox, &QSpinBox::valueChanged, window, &MainWindow::setHeight);
     QObject::connect(advanceSpinBox, &QSpinBox::valueChanged, window, &MainWindow::setAdvance);
     QObject::connect(offsetSpinBox, &QSpinBox::valueChanged, window, &MainWindow::setOffset);
-    QObject::connect(previewLineEdit, &QLineEdit::textChanged, previewControl,
-                     &FontPreviewControl::setText);
 
     // Undo and Redo work whichever widget of the window has the focus, also
     // a spin box with an undo of its own text.
     new ShortcutPrecedence(window, {undoAction, redoAction});
 
-    // The preview as the chosen display shows it.
-    setUpPreviewChoices(*this);
+    // The preview as the chosen display shows it, and the View menu shows or
+    // hides its dock.
+    new PreviewControls(*this);
+    menuView->addSeparator();
+    menuView->addAction(previewDock->toggleViewAction());
 
     // Choosing a glyph in the list (a click, the arrow keys, Enter, typing its
     // character) makes it the edited one; the glyphs selected with it are

@@ -2,6 +2,7 @@
 
 #include "ui_MainWindow.h"
 
+class FlashCostLabel;
 class FontEditControl;
 class FontListView;
 class FontPreviewControl;
@@ -13,8 +14,8 @@ class QToolBar;
 class QUndoGroup;
 
 // The hand-written half of the main window's layout: the form, plus the
-// canvas, preview, list and edit tool bar the form cannot hold, and the
-// connections among them.
+// canvas, preview, list, edit tool bar and status bar figures the form
+// cannot hold, and the connections among them.
 class MainWindowUi : public Ui_MainWindowClass
 {
 public:
@@ -24,7 +25,8 @@ public:
     FontPreviewControl* previewControl = nullptr;
     FontListView* listView = nullptr;
     QToolBar* editToolBar = nullptr;
-    // Holds the preview, so that a long line scrolls rather than widening the window.
+    // Holds the preview, so that a display larger than its dock scrolls
+    // rather than widening the window.
     QScrollArea* previewScrollArea = nullptr;
     // The history of the open font, for Undo and Redo.
     QUndoGroup* undoGroup = nullptr;
@@ -38,4 +40,6 @@ public:
     QAction* actionTrimColumns = nullptr;
     // The zoom of the canvas, at the right of the status bar.
     QLabel* zoomLabel = nullptr;
+    // What the font costs in flash, left of the zoom.
+    FlashCostLabel* flashCostLabel = nullptr;
 };

@@ -26,8 +26,12 @@ bool ShortcutPrecedence::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget != window && !window->isAncestorOf(widget))
+    // The window's own widgets, also those of a dock floating on its own.
+    bool ours = false;
+    for (auto* widget = static_cast<QWidget*>(watched); widget && !ours;
+         widget = widget->parentWidget())
+        ours = widget == window;
+    if (!ours)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());

@@ -14,8 +14,10 @@ ExportGlyph::ExportGlyph(unsigned int code, const Glyph* glyph) : glyph(glyph), 
     width_ = std::max(width_, 0);
     height_ = std::max(height_, 0);
     baseline_ = int(std::min<quint32>(glyph->baseline, quint32(height_)));
-    advance_ = glyph->hasPenMetrics() ? glyph->pen->advance : width_;
-    offset_ = glyph->hasPenMetrics() ? glyph->pen->offset : 0;
+    // The members themselves: an unoptimised build would otherwise put the
+    // inline accessors' code (and std::optional's) into the plug-in.
+    advance_ = glyph->pen.has_value() ? (*glyph->pen).advance : width_;
+    offset_ = glyph->pen.has_value() ? (*glyph->pen).offset : 0;
 
     int left = width_, top = height_, right = -1, bottom = -1;
     for (int x = 0; x < width_; ++x) {

@@ -17,4 +17,10 @@ struct ExportOptions
     int lineAdvance = 0;
     // Stem of the C names; empty: derived from the font's name.
     QString identifier;
+    // The program memory the font may take, in bytes (the microcontroller's
+    // flash); 0: no limit. A C header beyond it, or with an array larger than
+    // avr-gcc accepts, is written with warnings, or refused when
+    // refuseBeyondFlash is set (see FlashBudget).
+    qint64 flashLimit = 0;
+    bool refuseBeyondFlash = false;
 };

@@ -3,6 +3,7 @@
 #include "export/BdfEncoder.h"
 #include "export/CIdentifier.h"
 #include "export/ExportSelection.h"
+#include "export/FlashBudget.h"
 #include "export/GfxEncoder.h"
 #include "export/PagesEncoder.h"
 #include "io/AtomicFileWriter.h"
@@ -59,10 +60,20 @@ void FontExporter::defaultRange(const Font& font, int* first, int* last)
     *last = ExportSelection::lastInkCode(font);
 }
 
+ExportResult FontExporter::measure(const Font& font, const QString& format,
+                                   const ExportOptions& options)
+{
+    return encode(font, format, options, nullptr);
+}
+
 ExportResult FontExporter::encode(const Font& font, const QString& format,
                                   const ExportOptions& options, QByteArray* bytes)
 {
-    bytes->clear();
+    // A BDF file's size is its text: it is written out even when measured.
+    QByteArray text;
+    QByteArray* out = bytes ? bytes : (format == Bdf ? &text : nullptr);
+    if (out)
+        out->clear();
     ExportResult result;
     if (!hasFormat(format)) {
         result.error =
@@ -75,6 +86,10 @@ ExportResult FontExporter::encode(const Font& font, const QString& format,
     }
     if (options.lineAdvance < 0 || options.lineAdvance > 255) {
         result.error = tr("the line advance %1 is not within 1-255").arg(options.lineAdvance);
+        return result;
+    }
+    if (options.flashLimit < 0) {
+        result.error = tr("the flash limit %1 is not a number of bytes").arg(options.flashLimit);
         return result;
     }
     if (!options.identifier.isEmpty() && !CIdentifier::isValid(options.identifier)) {
@@ -90,15 +105,28 @@ ExportResult FontExporter::encode(const Font& font, const QString& format,
     const QString stem =
         options.identifier.isEmpty() ? CIdentifier::fromFontName(font.name) : options.identifier;
     if (format == Gfx)
-        result = GfxEncoder::encode(selection, options, stem, bytes);
+        result = GfxEncoder::encode(selection, options, stem, out);
     else if (format == Pages)
-        result = PagesEncoder::encode(selection, options, stem, bytes);
+        result = PagesEncoder::encode(selection, options, stem, out);
     else
-        result = BdfEncoder::encode(selection, options, bytes);
-    if (!result.ok())
-        bytes->clear();
-    else
-        result.fileBytes = bytes->size();
+        result = BdfEncoder::encode(selection, options, out);
+    if (result.ok()) {
+        result.warnings = FlashBudget::problems(result, options.flashLimit);
+        if (options.refuseBeyondFlash && !result.warnings.isEmpty()) {
+            result.error = result.warnings.join(QStringLiteral("; "));
+            result.warnings.clear();
+        }
+    }
+    if (!result.ok()) {
+        result.summary.clear();
+        result.flashBytes = -1;
+        result.largestArrayBytes = -1;
+        result.largestArray.clear();
+        if (out)
+            out->clear();
+    } else if (out) {
+        result.fileBytes = out->size();
+    }
     return result;
 }
 

@@ -8,8 +8,9 @@ class Font;
 class QByteArray;
 
 // The one implementation of every export format, shared by the plug-in, the
-// window (through the plug-in) and the command-line converter. It reads the
-// font through its declaration only and calls no code of Font or Glyph.
+// window (which writes through the plug-in and measures here) and the
+// command-line converter. It reads the font through its declaration only and
+// calls no code of Font or Glyph.
 class FontExporter
 {
 public:
@@ -22,6 +23,10 @@ public:
     // glyph and the limit.
     static ExportResult encode(const Font& font, const QString& format,
                                const ExportOptions& options, QByteArray* bytes);
+    // The same result without the output's text, where the format allows
+    // (the C headers): what a figure of the flash needs, cheaply.
+    static ExportResult measure(const Font& font, const QString& format,
+                                const ExportOptions& options);
 
     // Encodes, then replaces the file at `path` through the safe save: a font
     // that is refused leaves no file, a failed write leaves the old one.

@@ -116,9 +116,20 @@ ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOp
 
     // An empty array does not compile; a font of blank glyphs keeps one byte.
     const long bitmapBytes = std::max(offset, 1L);
-    result.flashBytes = bitmapBytes + long(records.size()) * GlyphRecordBytes + FontRecordBytes;
+    const long glyphBytes = long(records.size()) * GlyphRecordBytes;
+    result.flashBytes = bitmapBytes + glyphBytes + FontRecordBytes;
     result.summary =
         tr("GFX header, %1, %2 bytes of flash").arg(selection.describe()).arg(result.flashBytes);
+    if (bitmapBytes >= glyphBytes) {
+        result.largestArrayBytes = bitmapBytes;
+        result.largestArray = stem + QStringLiteral("Bitmaps");
+    } else {
+        result.largestArrayBytes = glyphBytes;
+        result.largestArray = stem + QStringLiteral("Glyphs");
+    }
+    // Measured only.
+    if (!header)
+        return result;
 
     const QString guard = QStringLiteral("PIXARO_") + stem.toUpper() + QStringLiteral("_GFX_H");
     CHeaderText text(guard,
@@ -133,7 +144,8 @@ ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOp
     text.line(QStringLiteral("    uint16_t bitmapOffset; /* first byte of the glyph's bits */"));
     text.line(QStringLiteral("    uint8_t width, height; /* ink box in pixels */"));
     text.line(QStringLiteral("    uint8_t xAdvance;      /* cursor step to the next glyph */"));
-    text.line(QStringLiteral("    int8_t xOffset, yOffset; /* ink box's top-left from the cursor */"));
+    text.line(
+        QStringLiteral("    int8_t xOffset, yOffset; /* ink box's top-left from the cursor */"));
     text.line(QStringLiteral("} GFXglyph;"));
     text.line();
     text.line(QStringLiteral("typedef struct {"));

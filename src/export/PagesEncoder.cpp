@@ -28,8 +28,7 @@ QString glyphName(const ExportGlyph& glyph)
 // when it fits, and widens the cell when it does not, so nothing is cut off.
 struct PagesCell
 {
-    explicit PagesCell(const ExportGlyph& glyph)
-        : width(glyph.advance()), shift(glyph.offset())
+    explicit PagesCell(const ExportGlyph& glyph) : width(glyph.advance()), shift(glyph.offset())
     {
         if (!glyph.hasInk())
             return;
@@ -118,12 +117,22 @@ ExportResult PagesEncoder::encode(const ExportSelection& selection, const Export
     const long dataBytes = std::max(offset, 1L);
     const long tableBytes = sameWidth ? 0 : 3L * selection.count();
     result.flashBytes = dataBytes + tableBytes + FontRecordBytes;
+    // The data, or the offsets of a proportional font of narrow glyphs.
+    result.largestArrayBytes = dataBytes;
+    result.largestArray = stem + QStringLiteral("PagesData");
+    if (!sameWidth && 2L * selection.count() > dataBytes) {
+        result.largestArrayBytes = 2L * selection.count();
+        result.largestArray = stem + QStringLiteral("PagesOffsets");
+    }
     result.summary = (pages == 1 ? tr("pages header, %1, %2 rows in %3 page, %4 bytes of flash")
                                  : tr("pages header, %1, %2 rows in %3 pages, %4 bytes of flash"))
                          .arg(selection.describe())
                          .arg(height)
                          .arg(pages)
                          .arg(result.flashBytes);
+    // Measured only.
+    if (!header)
+        return result;
 
     const QString guard = QStringLiteral("PIXARO_") + stem.toUpper() + QStringLiteral("_PAGES_H");
     CHeaderText text(

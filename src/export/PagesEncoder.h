@@ -17,7 +17,8 @@ class PagesEncoder
 {
 public:
     // Checks every limit of the layout first. On success fills `header` and
-    // returns the summary and the flash size; otherwise only the error.
+    // returns the summary, the flash size and the largest array; otherwise
+    // only the error. A null `header` measures without writing the text.
     static ExportResult encode(const ExportSelection& selection, const ExportOptions& options,
                                const QString& stem, QByteArray* header);
 

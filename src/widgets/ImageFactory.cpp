@@ -4,7 +4,6 @@
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"
-#include "widgets/DisplayLook.h"
 #include "widgets/TextLine.h"
 
 #include <QBrush>
@@ -36,16 +35,6 @@ enum CellLayer {
     Checkerboard = 1,
     GlyphInk = 2,
 };
-
-// Blank display pixels round a line of text, as round the text on a panel.
-const int DisplayMargin = 1;
-
-// The background row and column of each display cell: a gap between the
-// dots once cells are large enough to show one.
-int displayGap(int cellSize)
-{
-    return cellSize >= 3 ? 1 : 0;
-}
 
 // Copies one row of pixels into the rows [first, last) of the image.
 void repeatRow(QImage& image, const std::vector<QRgb>& row, int first, int last)
@@ -422,89 +411,6 @@ QPixmap* ImageFactory::createFontPreviewImage(const QString& text)
     }
     painter.end();
     return pixmap.release();
-}
-
-QSize ImageFactory::displaySize(const TextLine& line) const
-{
-    if (line.isEmpty())
-        return QSize(0, 0);
-    const int s = int(cellSize);
-    const int gap = displayGap(s);
-    return QSize((line.width() + 2 * DisplayMargin) * s + gap,
-                 (line.height() + 2 * DisplayMargin) * s + gap);
-}
-
-QSize ImageFactory::displayImageSize(const QString& text, const DisplayLook& look) const
-{
-    Q_ASSERT(font);
-    if (!font)
-        return QSize(0, 0);
-    return displaySize(TextLine(*font, text, std::max(0, look.letterSpacing)));
-}
-
-QImage ImageFactory::createDisplayImage(const QString& text, const DisplayLook& look,
-                                        const QRect& area) const
-{
-    Q_ASSERT(font);
-    if (!font)
-        return QImage();
-    const TextLine line(*font, text, std::max(0, look.letterSpacing));
-    const QRect part = area & QRect(QPoint(0, 0), displaySize(line));
-    if (part.isEmpty())
-        return QImage();
-    QImage image(part.size(), QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    const QRgb background = look.background.rgb();
-    const QRgb ink = look.ink.rgb();
-    image.fill(background);
-
-    const int s = int(cellSize);
-    const int gap = displayGap(s);
-    // Display columns and rows (of the line, margin left out) that reach into the part.
-    const int firstColumn = part.left() / s - DisplayMargin;
-    const int lastColumn = part.right() / s - DisplayMargin;
-    const int firstRow = std::max(0, part.top() / s - DisplayMargin);
-    const int lastRow = std::min(line.height() - 1, part.bottom() / s - DisplayMargin);
-    const std::vector<TextLine::Placed>& glyphs = line.glyphs();
-    // Pens stand in ascending columns, and a bitmap lies no farther from its
-    // pen than this: the glyphs that may reach into the part.
-    const int reach = FontLimits::LargestOffset + FontLimits::LargestGlyph;
-    const auto first = std::partition_point(glyphs.begin(), glyphs.end(), [&](const auto& placed) {
-        return placed.pen + reach < firstColumn;
-    });
-
-    std::vector<QRgb> row(size_t(part.width()));
-    for (int r = firstRow; r <= lastRow; ++r) {
-        std::fill(row.begin(), row.end(), background);
-        bool lit = false;
-        for (auto it = first; it != glyphs.end() && it->pen - reach <= lastColumn; ++it) {
-            const Glyph* glyph = it->glyph;
-            const int j = r - it->y;
-            if (j < 0 || j >= glyph->size.height())
-                continue;
-            const int from = std::max(0, firstColumn - it->x);
-            const int to = std::min(glyph->size.width() - 1, lastColumn - it->x);
-            for (int i = from; i <= to; ++i) {
-                if (!glyph->isBitSet(i, j))
-                    continue;
-                const int cell = (DisplayMargin + it->x + i) * s;
-                const int left = std::max(part.left(), cell + gap);
-                const int right = std::min(part.right() + 1, cell + s);
-                if (left < right) {
-                    std::fill(row.begin() + (left - part.left()),
-                              row.begin() + (right - part.left()), ink);
-                    lit = true;
-                }
-            }
-        }
-        if (!lit)
-            continue;
-        const int cell = (DisplayMargin + r) * s;
-        repeatRow(image, row, std::max(part.top(), cell + gap) - part.top(),
-                  std::min(part.bottom() + 1, cell + s) - part.top());
-    }
-    return image;
 }
 
 void ImageFactory::drawCheckerboard(QPixmap* pixmap, const Glyph* glyph)

@@ -13,9 +13,7 @@ class QPoint;
 class QRect;
 class QSize;
 class QString;
-class TextLine;
 class ToolPreview;
-struct DisplayLook;
 
 // Renders glyphs and text of a font into pixmaps. Each glyph pixel becomes a
 // cell of cellSize x cellSize device pixels whose first row and column are a
@@ -28,18 +26,6 @@ public:
     QPixmap* createListImage(unsigned char code);
     QPixmap* createEditorImage(unsigned char code, const QPoint& cursor);
     QPixmap* createFontPreviewImage(const QString& text);
-
-    // The text as a display shows it: each display pixel a cell of cellSize
-    // device pixels, lit in the look's ink or left in its background, with
-    // the look's blank columns between characters and a margin of one display
-    // pixel round the line. From a cell size of 3 up, the first row and column
-    // of every cell stay background, the gap between the dots of a dot-matrix
-    // panel; smaller cells are solid. Empty when no character has a glyph.
-    QSize displayImageSize(const QString& text, const DisplayLook& look) const;
-    // The part `area` of that image, in the image's coordinates: the cost
-    // follows the part, not the whole text.
-    QImage createDisplayImage(const QString& text, const DisplayLook& look,
-                              const QRect& area) const;
 
     void drawCheckerboard(QPixmap* pixmap, const Glyph* glyph);
     void drawGlyph(QPixmap* pixmap, const Glyph* glyph);
@@ -72,7 +58,6 @@ private:
     // a time: the checkerboard, the ink or both (CellLayer flags). Opaque, it
     // is white wherever they do not paint; otherwise transparent there.
     QImage cellImage(const Glyph& glyph, int layers, bool opaque) const;
-    QSize displaySize(const TextLine& line) const;
 
     boost::shared_ptr<Font> font;
     unsigned int cellSize;

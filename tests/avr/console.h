@@ -17,7 +17,8 @@ static void put(char c)
     GPIOR0 = (uint8_t)c;
 }
 
-static void putNumber(int16_t n)
+/* Not every firmware prints numbers. */
+__attribute__((unused)) static void putNumber(int16_t n)
 {
     char digits[6];
     uint8_t count = 0;

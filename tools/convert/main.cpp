@@ -77,6 +77,24 @@ bool wholeNumber(const QString& text, int lowest, int highest, int* value)
     return ok && *value >= lowest && *value <= highest;
 }
 
+// A flash size in bytes: 32768, 0x8000 or 32K.
+bool flashSize(const QString& text, qint64* bytes)
+{
+    QString number = text.trimmed();
+    qint64 unit = 1;
+    if (number.endsWith(QLatin1Char('K'), Qt::CaseInsensitive)) {
+        number.chop(1);
+        unit = 1024;
+    }
+    bool ok = false;
+    const qint64 value = number.toLongLong(&ok, 0);
+    // Far beyond any microcontroller, and safe from overflow.
+    if (!ok || value < 1 || value > (qint64(1) << 40))
+        return false;
+    *bytes = value * unit;
+    return true;
+}
+
 QString formatNames(const std::vector<Exporter>& exporters)
 {
     QStringList names {NativeFormat};
@@ -132,6 +150,12 @@ int main(int argc, char* argv[])
         QStringLiteral("name"),
         tr("The stem of the C names in an exported header (default: from the font's name)."),
         QStringLiteral("IDENTIFIER"));
+    const QCommandLineOption maxFlashOption(
+        QStringLiteral("max-flash"),
+        tr("Fail, writing nothing, when the header takes more than N bytes of flash or one of "
+           "its arrays is larger than avr-gcc accepts (32767 bytes); 32K and 256K are "
+           "ATmega328P and ATmega2560. Without it these are warnings."),
+        QStringLiteral("N"));
     const QCommandLineOption sizeOption(
         QStringLiteral("size"), tr("Pixel height an outline font is rendered at (default 16)."),
         QStringLiteral("N"), QStringLiteral("16"));
@@ -156,8 +180,9 @@ int main(int argc, char* argv[])
         tr("The font to read from a C header that holds several (the name of its GFXfont or "
            "PagesFont variable)."),
         QStringLiteral("NAME"));
-    parser.addOptions({formatOption, rangeOption, spacingOption, lineOption, nameOption, sizeOption,
-                       digitHeightOption, capHeightOption, inkBoxOption, listOption, fontOption});
+    parser.addOptions({formatOption, rangeOption, spacingOption, lineOption, nameOption,
+                       maxFlashOption, sizeOption, digitHeightOption, capHeightOption,
+                       inkBoxOption, listOption, fontOption});
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
@@ -269,9 +294,19 @@ int main(int argc, char* argv[])
                             .arg(parser.value(lineOption)));
     }
     options.identifier = parser.value(nameOption);
+    if (parser.isSet(maxFlashOption)) {
+        if (!flashSize(parser.value(maxFlashOption), &options.flashLimit))
+            return fail(BadCommand,
+                        tr("--max-flash takes a number of bytes from 1 up, such as 32768 or 32K, "
+                           "not \"%1\"")
+                            .arg(parser.value(maxFlashOption)));
+        options.refuseBeyondFlash = true;
+        if (exporter && exporter->format.extension != QLatin1String("h"))
+            return fail(BadCommand, tr("--max-flash applies to C headers, not to %1").arg(format));
+    }
     if (format == NativeFormat) {
         for (const QCommandLineOption* exportOnly :
-             {&rangeOption, &spacingOption, &lineOption, &nameOption}) {
+             {&rangeOption, &spacingOption, &lineOption, &nameOption, &maxFlashOption}) {
             if (parser.isSet(*exportOnly))
                 return fail(BadCommand,
                             tr("--%1 applies to exports, not to .pxro files")
@@ -334,5 +369,8 @@ int main(int argc, char* argv[])
     if (!result.ok())
         return fail(Failed, tr("cannot export to %1: %2").arg(output, result.error));
     say(tr("Wrote %1: %2").arg(output, result.summary) + leftOut(read));
+    // Written, but a firmware build would not take it.
+    for (const QString& warning : result.warnings)
+        std::fprintf(stderr, "pixaro-convert: warning: %s\n", qUtf8Printable(warning));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 
 #include <iostream>
+#include <utility>
 
 Chipsmith::Chipsmith() = default;
 
@@ -24,9 +25,14 @@ void Chipsmith::exportFont(const Font* font)
     if (!font)
         return;
     // Only the font's members are read: the plug-in links no code of the font.
+    // The choices given hold for this export only; what is accepted is kept
+    // for the caller to read back.
+    acceptedChoices = std::exchange(nextChoices, ExportChoices());
     ExportOptionsDialog options(*font, formats());
+    options.setChoices(acceptedChoices);
     QString fileName;
     if (options.exec() == QDialog::Accepted) {
+        acceptedChoices = options.choices();
         const ExportFormat format = options.format();
         QFileDialog dialog(nullptr, tr("Save font as..."),
                            defaultPath(QDir::homePath(), font->name, format.extension),
@@ -47,7 +53,11 @@ void Chipsmith::exportFont(const Font* font)
     const ExportResult result =
         FontExporter::write(*font, options.format().name, fileName, options.options());
     const QString shown = QDir::toNativeSeparators(fileName);
-    if (result.ok())
+    if (result.ok() && !result.warnings.isEmpty())
+        report(true,
+               tr("Exported %1: %2; but %3")
+                   .arg(shown, result.summary, result.warnings.join(QStringLiteral("; "))));
+    else if (result.ok())
         report(true, tr("Exported %1: %2").arg(shown, result.summary));
     else
         report(false, tr("Could not export %1: %2").arg(shown, result.error));
@@ -67,6 +77,16 @@ ExportResult Chipsmith::writeFont(const Font& font, const QString& path, const Q
 void Chipsmith::setExportReporter(Reporter newReporter)
 {
     reporter = std::move(newReporter);
+}
+
+void Chipsmith::setExportChoices(const ExportChoices& choices)
+{
+    nextChoices = choices;
+}
+
+ExportChoices Chipsmith::exportChoices() const
+{
+    return acceptedChoices;
 }
 
 void Chipsmith::report(bool ok, const QString& message)

@@ -29,6 +29,8 @@ public:
     ExportResult writeFont(const Font& font, const QString& path, const QString& format,
                            const ExportOptions& options) override;
     void setExportReporter(Reporter reporter) override;
+    void setExportChoices(const ExportChoices& choices) override;
+    ExportChoices exportChoices() const override;
 
     // Where the save dialog starts: a file named after the font with the
     // format's extension, in the given home directory. Inline, so that tests
@@ -44,4 +46,6 @@ private:
     void report(bool ok, const QString& message);
 
     Reporter reporter;
+    ExportChoices nextChoices;
+    ExportChoices acceptedChoices;
 };

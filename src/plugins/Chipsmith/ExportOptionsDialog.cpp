@@ -1,5 +1,6 @@
 #include "plugins/Chipsmith/ExportOptionsDialog.h"
 
+#include "export/FlashBudget.h"
 #include "export/FontExporter.h"
 
 #include <QComboBox>
@@ -7,9 +8,11 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -21,11 +24,16 @@ constexpr int LastPrintableAscii = 126;
 ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatList& formats,
                                          QWidget* parent)
     : QDialog(parent),
+      font(font),
       formats(formats),
       formatBox(new QComboBox(this)),
       firstCodeBox(new QSpinBox(this)),
       lastCodeBox(new QSpinBox(this)),
-      spacingBox(new QSpinBox(this))
+      spacingBox(new QSpinBox(this)),
+      chipBox(new QComboBox(this)),
+      flashBox(new QSpinBox(this)),
+      costLabel(new QLabel(this)),
+      warningLabel(new QLabel(this))
 {
     setWindowTitle(tr("Export font"));
     setObjectName(QStringLiteral("ExportOptionsDialog"));
@@ -38,6 +46,8 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
     FontExporter::defaultRange(font, &first, &last);
     if (last < first)
         last = std::max(first, LastPrintableAscii);
+    defaultFirst = first;
+    defaultLast = last;
     firstCodeBox->setObjectName(QStringLiteral("firstCodeBox"));
     lastCodeBox->setObjectName(QStringLiteral("lastCodeBox"));
     for (QSpinBox* box : {firstCodeBox, lastCodeBox})
@@ -59,10 +69,42 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
     spacingBox->setValue(ExportOptions().letterSpacing);
     spacingBox->setSuffix(tr(" px"));
 
+    // The chips by name, or any flash size typed in.
+    chipBox->setObjectName(QStringLiteral("chipBox"));
+    for (const FlashBudget::Chip& chip : FlashBudget::chips())
+        chipBox->addItem(tr("%1 (%2 KB)").arg(QLatin1String(chip.name)).arg(chip.flashBytes / 1024),
+                         chip.flashBytes);
+    chipBox->addItem(tr("Other"), qint64(0));
+    flashBox->setObjectName(QStringLiteral("flashBox"));
+    flashBox->setRange(1, std::numeric_limits<int>::max());
+    flashBox->setSuffix(tr(" bytes"));
+    flashBox->setValue(int(FlashBudget::DefaultFlash));
+    connect(chipBox, &QComboBox::activated, flashBox, [this](int index) {
+        const qint64 bytes = chipBox->itemData(index).toLongLong();
+        if (bytes > 0)
+            flashBox->setValue(int(bytes));
+    });
+    connect(flashBox, &QSpinBox::valueChanged, this, &ExportOptionsDialog::showChip);
+    showChip();
+
+    costLabel->setObjectName(QStringLiteral("costLabel"));
+    warningLabel->setObjectName(QStringLiteral("warningLabel"));
+    warningLabel->setWordWrap(true);
+    warningLabel->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    warningLabel->hide();
+    // Every choice changes the cost.
+    connect(formatBox, &QComboBox::currentIndexChanged, this, &ExportOptionsDialog::showCost);
+    for (QSpinBox* box : {firstCodeBox, lastCodeBox, spacingBox, flashBox})
+        connect(box, &QSpinBox::valueChanged, this, &ExportOptionsDialog::showCost);
+
     auto* codes = new QHBoxLayout;
     codes->addWidget(firstCodeBox);
     codes->addWidget(new QLabel(tr("to"), this));
     codes->addWidget(lastCodeBox);
+
+    auto* chip = new QHBoxLayout;
+    chip->addWidget(chipBox);
+    chip->addWidget(flashBox);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -72,7 +114,11 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
     form->addRow(tr("Format:"), formatBox);
     form->addRow(tr("Codes:"), codes);
     form->addRow(tr("Letter spacing:"), spacingBox);
+    form->addRow(tr("Microcontroller:"), chip);
+    form->addRow(tr("Size:"), costLabel);
+    form->addRow(warningLabel);
     form->addRow(buttons);
+    showCost();
 }
 
 ExportFormat ExportOptionsDialog::format() const
@@ -86,5 +132,63 @@ ExportOptions ExportOptionsDialog::options() const
     options.firstCode = firstCodeBox->value();
     options.lastCode = lastCodeBox->value();
     options.letterSpacing = spacingBox->value();
+    options.flashLimit = flashBox->value();
     return options;
+}
+
+void ExportOptionsDialog::setChoices(const ExportChoices& choices)
+{
+    const int format = formatBox->findData(choices.format);
+    if (format >= 0)
+        formatBox->setCurrentIndex(format);
+    // The last code first: the first pushes it along, never the other way round.
+    if (choices.options.lastCode >= 0 && choices.options.lastCode <= 255)
+        lastCodeBox->setValue(choices.options.lastCode);
+    if (choices.options.firstCode >= 0 && choices.options.firstCode <= 255)
+        firstCodeBox->setValue(choices.options.firstCode);
+    if (choices.options.lastCode >= 0 && choices.options.lastCode <= 255)
+        lastCodeBox->setValue(choices.options.lastCode);
+    spacingBox->setValue(choices.options.letterSpacing);
+    if (choices.options.flashLimit > 0 &&
+        choices.options.flashLimit <= std::numeric_limits<int>::max())
+        flashBox->setValue(int(choices.options.flashLimit));
+    showCost();
+}
+
+ExportChoices ExportOptionsDialog::choices() const
+{
+    ExportChoices choices;
+    choices.format = format().name;
+    choices.options = options();
+    if (choices.options.firstCode == defaultFirst && choices.options.lastCode == defaultLast) {
+        choices.options.firstCode = -1;
+        choices.options.lastCode = -1;
+    }
+    return choices;
+}
+
+void ExportOptionsDialog::showChip()
+{
+    const QSignalBlocker blocker(chipBox);
+    const int chip = chipBox->findData(qint64(flashBox->value()));
+    chipBox->setCurrentIndex(chip >= 0 ? chip : chipBox->count() - 1);
+}
+
+void ExportOptionsDialog::showCost()
+{
+    const ExportResult result = FontExporter::measure(font, format().name, options());
+    // Flash only for code; a BDF file is for other tools.
+    chipBox->setEnabled(result.flashBytes >= 0 || !result.ok());
+    flashBox->setEnabled(chipBox->isEnabled());
+    if (!result.ok())
+        costLabel->setText(result.error);
+    else if (result.flashBytes >= 0)
+        costLabel->setText(tr("%1 bytes of flash").arg(result.flashBytes));
+    else
+        costLabel->setText(tr("a file of %1 bytes").arg(result.fileBytes));
+    QStringList sentences;
+    for (const QString& warning : result.warnings)
+        sentences << warning.left(1).toUpper() + warning.mid(1) + QLatin1Char('.');
+    warningLabel->setText(sentences.join(QLatin1Char('\n')));
+    warningLabel->setVisible(!result.warnings.isEmpty());
 }

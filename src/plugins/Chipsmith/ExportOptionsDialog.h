@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportChoices.h"
 #include "export/ExportFormat.h"
 #include "export/ExportOptions.h"
 
@@ -7,11 +8,14 @@
 
 class Font;
 class QComboBox;
+class QLabel;
 class QSpinBox;
 
-// Asks how to export a font: the format, the codes and the letter spacing.
-// It starts with the defaults of the exporters: from the space to the last
-// code with ink, one column of spacing.
+// Asks how to export a font: the format, the codes, the letter spacing and
+// the microcontroller, and tells before the export what the font will cost
+// in flash and what of it will not fit. It starts with the defaults of the
+// exporters (from the space to the last code with ink, one column of
+// spacing, an ATmega328P) or with the choices given.
 class ExportOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -23,10 +27,27 @@ public:
     ExportFormat format() const;
     ExportOptions options() const;
 
+    // The choices to start from: a format the dialog does not offer, and
+    // codes of -1, keep what it starts with.
+    void setChoices(const ExportChoices& choices);
+    // As chosen; codes left at the font's own range are -1, so that they
+    // follow the next font.
+    ExportChoices choices() const;
+
 private:
+    void showCost();
+    void showChip();
+
+    const Font& font;
     ExportFormatList formats;
+    int defaultFirst = 0;
+    int defaultLast = 0;
     QComboBox* formatBox;
     QSpinBox* firstCodeBox;
     QSpinBox* lastCodeBox;
     QSpinBox* spacingBox;
+    QComboBox* chipBox;
+    QSpinBox* flashBox;
+    QLabel* costLabel;
+    QLabel* warningLabel;
 };

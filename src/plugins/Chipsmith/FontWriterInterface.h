@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportChoices.h"
 #include "export/ExportFormat.h"
 #include "export/ExportOptions.h"
 #include "export/ExportResult.h"
@@ -12,7 +13,7 @@
 class Font;
 
 // The id of the second exporter interface, for callers without a window.
-#define PIXARO_FONT_WRITER_INTERFACE_IID "org.pixaro.Pixaro.FontWriterInterface/1.0"
+#define PIXARO_FONT_WRITER_INTERFACE_IID "org.pixaro.Pixaro.FontWriterInterface/1.1"
 
 // What an export plug-in offers besides ExportInterface: its formats, and
 // writing a font to a file without any dialog. Like ExportInterface it reads
@@ -34,6 +35,11 @@ public:
     // Who hears the outcome of the following exportFont calls; an empty
     // function: nobody. A cancelled export is not reported.
     virtual void setExportReporter(Reporter reporter) = 0;
+    // The choices the dialog of the next exportFont starts from (then the
+    // exporters' defaults again); after it, exportChoices() gives what the
+    // user accepted there, or the choices it started from.
+    virtual void setExportChoices(const ExportChoices& choices) = 0;
+    virtual ExportChoices exportChoices() const = 0;
 };
 
 Q_DECLARE_INTERFACE(FontWriterInterface, PIXARO_FONT_WRITER_INTERFACE_IID)
