@@ -2,6 +2,12 @@
 
 DrawingTool::~DrawingTool() = default;
 
+void DrawingTool::leave(DrawingContext& context)
+{
+    if (isActive())
+        cancel(context);
+}
+
 bool DrawingTool::keyPress(DrawingContext& /*context*/, QKeyEvent* /*event*/)
 {
     return false;
