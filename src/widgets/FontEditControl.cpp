@@ -248,6 +248,7 @@ void FontEditControl::dropSelection()
 
 QPoint FontEditControl::pasteCell() const
 {
+    // Where the pointer was last seen, unless it has left since.
     if (pointerInside)
         return pointerCell;
     // The top-left cell of the glyph that is in view.
