@@ -56,6 +56,20 @@ std::vector<Target> targets()
                         3,
                         1e-3});
     }
+    rows.push_back({"Line tool: its end dragged to another cell incl. the preview's repaint, "
+                    "50 × 50 at zoom 8",
+                    {"tool_line_drag_50x50_zoom8", ""},
+                    moveBaselineLabel,
+                    moveBaseline,
+                    3,
+                    1e-3});
+    rows.push_back({"Select tool: floating pixels moved by an arrow key incl. repaint, "
+                    "50 × 50 at zoom 8",
+                    {"tool_selection_nudge_50x50_zoom8", ""},
+                    moveBaselineLabel,
+                    moveBaseline,
+                    3,
+                    1e-3});
     rows.push_back({"Click that sets a pixel, with thumbnail and preview, 50 × 50 at zoom 8",
                     {"window_click_50x50_zoom8", ""},
                     "",
