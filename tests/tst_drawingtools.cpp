@@ -183,6 +183,7 @@ private slots:
     void shapePreviewGoesWithEscape_data();
     void shapePreviewGoesWithEscape();
     void shapePreviewRepaintsWhatItCovers();
+    void shiftDuringTheDragFillsTheRectangle();
     void fillStopsAtInk_data();
     void fillStopsAtInk();
     void selectionMovedByMouse_data();
@@ -512,6 +513,36 @@ void TestDrawingTools::shapePreviewRepaintsWhatItCovers()
     QVERIFY((painted - allowed).isEmpty());
     QVERIFY(painted.contains(cells(12, 5, 1, 1).adjusted(1, 1, -1, -1)));
     QVERIFY(painted.contains(cells(11, 4, 1, 1).adjusted(1, 1, -1, -1)));
+}
+
+void TestDrawingTools::shiftDuringTheDragFillsTheRectangle()
+{
+    const auto font = plainFont(QSize(6, 6));
+    Glyph* glyph = font->getGlyph(0);
+    FontEditControl control(nullptr);
+    control.setFont(font);
+    control.setTool(toolNamed(control, "rectangle"));
+    control.setFocus();
+    const auto shown = [&control](int x, int y) { return control.toolPreview().cell(x, y); };
+
+    sendMouse(&control, QEvent::MouseButtonPress, centreOf(QPoint(1, 1), 1.0), Qt::LeftButton,
+              Qt::LeftButton);
+    sendMouse(&control, QEvent::MouseMove, centreOf(QPoint(4, 4), 1.0), Qt::NoButton,
+              Qt::LeftButton);
+    QCOMPARE(shown(2, 2), -1);
+    QCOMPARE(shown(1, 2), 1);
+    // Shift down without moving: filled; up again: the outline.
+    QTest::keyPress(&control, Qt::Key_Shift);
+    QCOMPARE(shown(2, 2), 1);
+    QTest::keyRelease(&control, Qt::Key_Shift);
+    QCOMPARE(shown(2, 2), -1);
+    QTest::keyPress(&control, Qt::Key_Shift);
+    sendMouse(&control, QEvent::MouseButtonRelease, centreOf(QPoint(4, 4), 1.0), Qt::LeftButton,
+              Qt::NoButton, Qt::ShiftModifier);
+    QTest::keyRelease(&control, Qt::Key_Shift);
+    QCOMPARE(picture(*glyph),
+             QStringLiteral("......\n.####.\n.####.\n.####.\n.####.\n......\n"));
+    QCOMPARE(control.document()->undoStack()->count(), 1);
 }
 
 void TestDrawingTools::fillStopsAtInk_data()

@@ -543,6 +543,8 @@ void FontEditControl::mousePressEvent(QMouseEvent* event)
     QPoint inside;
     const bool inGlyph = cellAt(event->position(), &inside);
     const int before = changesShown;
+    pointerCell = rawCellAt(event->position());
+    heldButtons = event->buttons();
     {
         const QScopedValueRollback<bool> working(toolWorking, true);
         activeTool->press(*context, rawCellAt(event->position()), event->button(), event->buttons(),
@@ -566,6 +568,7 @@ void FontEditControl::mouseMoveEvent(QMouseEvent* event)
     }
     pointerInside = rect().contains(event->position().toPoint());
     pointerCell = rawCellAt(event->position());
+    heldButtons = event->buttons();
     if (event->buttons() == Qt::NoButton) {
         // The release went elsewhere: the gesture is over.
         if (activeTool->isActive())
@@ -583,10 +586,46 @@ void FontEditControl::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!isEditable())
         return;
+    heldButtons = event->buttons();
     {
         const QScopedValueRollback<bool> working(toolWorking, true);
         activeTool->release(*context, rawCellAt(event->position()), event->button(),
                             event->buttons(), event->modifiers());
+    }
+    announceSelection();
+}
+
+void FontEditControl::keyReleaseEvent(QKeyEvent* event)
+{
+    if (isEditable())
+        modifiersChanged(event, false);
+    QWidget::keyReleaseEvent(event);
+}
+
+void FontEditControl::modifiersChanged(QKeyEvent* event, bool pressed)
+{
+    Qt::KeyboardModifier changed = Qt::NoModifier;
+    switch (event->key()) {
+    case Qt::Key_Shift:
+        changed = Qt::ShiftModifier;
+        break;
+    case Qt::Key_Control:
+        changed = Qt::ControlModifier;
+        break;
+    case Qt::Key_Alt:
+        changed = Qt::AltModifier;
+        break;
+    default:
+        return;
+    }
+    if (!activeTool->isActive() || heldButtons == Qt::NoButton || event->isAutoRepeat())
+        return;
+    // The event's own modifiers may or may not count the key itself.
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    modifiers.setFlag(changed, pressed);
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        activeTool->move(*context, pointerCell, heldButtons, modifiers);
     }
     announceSelection();
 }
@@ -610,6 +649,8 @@ void FontEditControl::keyPressEvent(QKeyEvent* event)
             cancelTool();
             used = true;
         }
+        if (!used)
+            modifiersChanged(event, true);
         announceSelection();
         if (used) {
             event->accept();

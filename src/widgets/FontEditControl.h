@@ -154,6 +154,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -180,6 +181,9 @@ private:
     void leaveTool();
     // Says so when a selection came or went.
     void announceSelection();
+    // Shift, Control or Alt pressed or let go during a gesture: the tool
+    // hears it as a move where the pointer is (a rectangle filled or not).
+    void modifiersChanged(QKeyEvent* event, bool pressed);
     // Where pasted pixels go (pasteFloating).
     QPoint pasteCell() const;
 
@@ -223,6 +227,8 @@ private:
     // The cell under the pointer while it is over the canvas.
     QPoint pointerCell;
     bool pointerInside = false;
+    // The buttons held at the last mouse event.
+    Qt::MouseButtons heldButtons;
     std::unique_ptr<ToolContext> context;
     ToolPreview preview;
     // While a tool is at work: changes of the glyph are its own.
