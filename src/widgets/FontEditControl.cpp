@@ -235,17 +235,6 @@ void FontEditControl::pasteFloating(const Glyph& pixels)
     announceSelection();
 }
 
-void FontEditControl::dropSelection()
-{
-    {
-        const QScopedValueRollback<bool> working(toolWorking, true);
-        select.drop(*context);
-    }
-    if (activeTool == &select)
-        setPreview(ToolPreview());
-    announceSelection();
-}
-
 QPoint FontEditControl::pasteCell() const
 {
     // Where the pointer was last seen, unless it has left since.

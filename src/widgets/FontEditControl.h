@@ -95,8 +95,6 @@ public:
     // are put down: their top-left corner at the cell under the pointer when
     // it is over the canvas, else at the top-left cell in view.
     void pasteFloating(const Glyph& pixels);
-    // Puts floating pixels down and ends the selection.
-    void dropSelection();
     // The columns beside the bitmap for the pen guides of the glyph shown.
     QMargins penGuideMargins() const;
 
