@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -128,12 +129,14 @@ public:
         processPending();
     }
 
-    // Presses at one cell and drags to another, the button held.
-    void pressAndDrag(const QPoint& from, const QPoint& to)
+    // Presses at one cell and drags through others, the button held.
+    void pressAndDrag(const QPoint& from, std::initializer_list<QPoint> through)
     {
         sendMouse(canvas, QEvent::MouseButtonPress, cellCentre(from, Zoom), Qt::LeftButton,
                   Qt::LeftButton);
-        sendMouse(canvas, QEvent::MouseMove, cellCentre(to, Zoom), Qt::NoButton, Qt::LeftButton);
+        for (const QPoint& cell : through)
+            sendMouse(canvas, QEvent::MouseMove, cellCentre(cell, Zoom), Qt::NoButton,
+                      Qt::LeftButton);
     }
     void release(const QPoint& at)
     {
@@ -175,7 +178,7 @@ private:
 void lineDrag(benchmark::State& state)
 {
     ToolRig rig("line");
-    rig.pressAndDrag(QPoint(1, 1), QPoint(12, 2));
+    rig.pressAndDrag(QPoint(1, 1), {QPoint(12, 2)});
     bool lower = false;
     for (auto _ : state) {
         lower = !lower;
@@ -187,13 +190,14 @@ void lineDrag(benchmark::State& state)
     rig.release(QPoint(12, 2));
 }
 
-// A selection of 4 x 2 cells, lifted and moved right and left by the arrow
-// keys: each step a command that merges into the move's one undo step.
+// One selected pixel, lifted and moved right and left by the arrow keys:
+// each step a command that merges into the move's one undo step, and the
+// repaint of the two cells, as a pointer move repaints two.
 void selectionNudge(benchmark::State& state)
 {
     ToolRig rig("select");
-    rig.pressAndDrag(QPoint(1, 0), QPoint(4, 1));
-    rig.release(QPoint(4, 1));
+    rig.pressAndDrag(QPoint(1, 1), {QPoint(2, 1), QPoint(1, 1)});
+    rig.release(QPoint(1, 1));
     if (!rig.hasSelection()) {
         state.SkipWithError("nothing was selected");
         return;
