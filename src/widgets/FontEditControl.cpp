@@ -79,8 +79,9 @@ FontEditControl::FontEditControl(QWidget* parent)
     setMouseTracking(true);
     // The picture is anchored at the top-left corner and the size is fixed.
     setAttribute(Qt::WA_StaticContents);
-    // A click gives the keys to the tool: arrows, Escape, Delete.
-    setFocusPolicy(Qt::StrongFocus);
+    // A click gives the keys to the tool (arrows, Escape, Delete, the
+    // tools' letters); the focus a window starts with stays where it was.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 FontEditControl::FontEditControl(QWidget* parent, Glyph* glyph, const boost::shared_ptr<Font>& font)
