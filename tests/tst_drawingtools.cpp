@@ -784,6 +784,13 @@ void TestDrawingTools::clickOutsideDropsTheSelection()
     control.setFocus();
 
     drag(&control, centreOf(QPoint(0, 0), 1.0), {}, centreOf(QPoint(1, 1), 1.0));
+    // Over the selection the pointer says it would move it.
+    sendMouse(&control, QEvent::MouseMove, centreOf(QPoint(1, 0), 1.0), Qt::NoButton,
+              Qt::NoButton);
+    QCOMPARE(control.cursor().shape(), Qt::SizeAllCursor);
+    sendMouse(&control, QEvent::MouseMove, centreOf(QPoint(2, 0), 1.0), Qt::NoButton,
+              Qt::NoButton);
+    QCOMPARE(control.cursor().shape(), Qt::ArrowCursor);
     QTest::keyClick(&control, Qt::Key_Right);
     QTest::keyClick(&control, Qt::Key_Down);
     // A click outside: put down, nothing selected, one step.

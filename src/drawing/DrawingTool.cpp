@@ -12,3 +12,8 @@ bool DrawingTool::keyPress(DrawingContext& /*context*/, QKeyEvent* /*event*/)
 {
     return false;
 }
+
+Qt::CursorShape DrawingTool::cursorAt(const QPoint& /*cell*/) const
+{
+    return Qt::ArrowCursor;
+}

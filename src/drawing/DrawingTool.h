@@ -50,4 +50,7 @@ public:
     virtual bool keyPress(DrawingContext& context, QKeyEvent* event);
     // Whether a gesture is under way (between press and release).
     virtual bool isActive() const = 0;
+    // The pointer's shape over a cell (a move cursor over what a drag would
+    // move); the arrow unless the tool says otherwise.
+    virtual Qt::CursorShape cursorAt(const QPoint& cell) const;
 };

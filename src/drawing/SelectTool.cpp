@@ -150,6 +150,13 @@ bool SelectTool::keyPress(DrawingContext& context, QKeyEvent* event)
     }
 }
 
+Qt::CursorShape SelectTool::cursorAt(const QPoint& cell) const
+{
+    return drag == Drag::Moving || (drag == Drag::None && selected.contains(cell))
+        ? Qt::SizeAllCursor
+        : Qt::ArrowCursor;
+}
+
 std::unique_ptr<Glyph> SelectTool::selectedPixels(const DrawingContext& context) const
 {
     const Glyph* glyph = context.glyph();

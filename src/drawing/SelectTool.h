@@ -38,6 +38,7 @@ public:
     void leave(DrawingContext& context) override;
     bool keyPress(DrawingContext& context, QKeyEvent* event) override;
     bool isActive() const override { return drag != Drag::None; }
+    Qt::CursorShape cursorAt(const QPoint& cell) const override;
 
     // The selected cells, null when none. Floating pixels may reach beyond
     // the glyph; the others lie within it.

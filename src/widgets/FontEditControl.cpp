@@ -541,6 +541,7 @@ void FontEditControl::mousePressEvent(QMouseEvent* event)
                           event->modifiers());
     }
     announceSelection();
+    showCursorShape();
     // A press inside the glyph is always shown, also when nothing changed.
     if (inGlyph && changesShown == before && currentGlyph)
         emit imageChanged(currentGlyph);
@@ -559,6 +560,7 @@ void FontEditControl::mouseMoveEvent(QMouseEvent* event)
     pointerInside = rect().contains(event->position().toPoint());
     pointerCell = rawCellAt(event->position());
     heldButtons = event->buttons();
+    showCursorShape();
     if (event->buttons() == Qt::NoButton) {
         // The release went elsewhere: the gesture is over.
         if (activeTool->isActive())
@@ -583,6 +585,7 @@ void FontEditControl::mouseReleaseEvent(QMouseEvent* event)
                             event->buttons(), event->modifiers());
     }
     announceSelection();
+    showCursorShape();
 }
 
 void FontEditControl::keyReleaseEvent(QKeyEvent* event)
@@ -618,6 +621,17 @@ void FontEditControl::modifiersChanged(QKeyEvent* event, bool pressed)
         activeTool->move(*context, pointerCell, heldButtons, modifiers);
     }
     announceSelection();
+}
+
+void FontEditControl::showCursorShape()
+{
+    const Qt::CursorShape shape = activeTool->cursorAt(pointerCell);
+    if (shape == cursor().shape())
+        return;
+    if (shape == Qt::ArrowCursor)
+        unsetCursor();
+    else
+        setCursor(shape);
 }
 
 void FontEditControl::leaveEvent(QEvent* event)

@@ -184,6 +184,8 @@ private:
     void modifiersChanged(QKeyEvent* event, bool pressed);
     // Where pasted pixels go (pasteFloating).
     QPoint pasteCell() const;
+    // The pointer's shape as the tool wants it where the pointer is.
+    void showCursorShape();
 
     // Zooms to `zoom` keeping the glyph point at `anchor` (canvas
     // coordinates) where it is in the enclosing scroll area's viewport.
