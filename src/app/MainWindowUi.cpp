@@ -346,14 +346,15 @@ void MainWindowUi::setupUi(MainWindow* window)
     actionApply->setToolTip(applyButton->toolTip());
     actionRevert->setToolTip(revertButton->toolTip());
 
-    // The edit tool bar and the tools belong to the edit panel, above the
-    // canvas.
+    // The tools and the edit tool bar belong to the edit panel, above the
+    // canvas; the tools first, where the Undo text, which grows and shrinks
+    // with the step it names, does not move them.
     setUpTools(*this, window);
     setUpSelectionTexts(*this);
     auto* bars = new QHBoxLayout;
     bars->setSpacing(0);
-    bars->addWidget(editToolBar);
     bars->addWidget(toolsToolBar);
+    bars->addWidget(editToolBar);
     bars->addStretch();
     static_cast<QBoxLayout*>(frame_5->layout())->insertLayout(0, bars);
 
