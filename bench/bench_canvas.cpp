@@ -1,7 +1,9 @@
 // The editing canvas under the pointer: one move to a neighbouring cell with
 // the repaint it causes, at several glyph sizes and zooms, against the same
 // move on a small glyph; and one click that sets a pixel in the real window,
-// with the thumbnail and preview that follow it.
+// with the thumbnail and preview that follow it. The drawing tools at work: a
+// line's end dragged to the next cell, its preview repainted, and floating
+// pixels moved by an arrow key, each step a command merged into the move's.
 //
 // Everything goes through the widgets' public surface and real events, and
 // the repaint happens inside the timed region (the event loop runs until the
@@ -10,14 +12,18 @@
 #include "BenchSupport.h"
 
 #include "app/MainWindow.h"
+#include "drawing/DrawingTool.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 #include "widgets/FontEditControl.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -95,6 +101,111 @@ void canvasMove(benchmark::State& state)
     CanvasRig& rig = canvasRig(int(state.range(0)), double(state.range(1)) / 2);
     for (auto _ : state) {
         if (!rig.moveOnce()) {
+            state.SkipWithError("the canvas was not repainted");
+            break;
+        }
+    }
+}
+
+// A canvas as above with 50 x 50 glyphs at zoom 8, where a tool is at work.
+class ToolRig
+{
+public:
+    explicit ToolRig(const char* tool)
+    {
+        font = makeFont(QSize(50, 50));
+        canvas = new FontEditControl(&area);
+        paints = std::make_unique<PaintCounter>(canvas);
+        area.setWidget(canvas);
+        area.resize(CanvasArea);
+        canvas->setFont(font);
+        area.show();
+        processPending();
+        zoomCanvasTo(canvas, Zoom);
+        for (DrawingTool* candidate : canvas->tools()) {
+            if (qstrcmp(candidate->id(), tool) == 0)
+                canvas->setTool(candidate);
+        }
+        processPending();
+    }
+
+    // Presses at one cell and drags through others, the button held.
+    void pressAndDrag(const QPoint& from, std::initializer_list<QPoint> through)
+    {
+        sendMouse(canvas, QEvent::MouseButtonPress, cellCentre(from, Zoom), Qt::LeftButton,
+                  Qt::LeftButton);
+        for (const QPoint& cell : through)
+            sendMouse(canvas, QEvent::MouseMove, cellCentre(cell, Zoom), Qt::NoButton,
+                      Qt::LeftButton);
+    }
+    void release(const QPoint& at)
+    {
+        sendMouse(canvas, QEvent::MouseButtonRelease, cellCentre(at, Zoom), Qt::LeftButton,
+                  Qt::NoButton);
+        processPending();
+    }
+
+    // The held button's pointer to a cell; true once the canvas has been repainted.
+    bool dragTo(const QPoint& cell)
+    {
+        const int before = paints->count();
+        sendMouse(canvas, QEvent::MouseMove, cellCentre(cell, Zoom), Qt::NoButton, Qt::LeftButton);
+        return processUntilPainted(*paints, before);
+    }
+
+    // A key on the canvas; true once it has been repainted.
+    bool key(Qt::Key key)
+    {
+        const int before = paints->count();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &press);
+        return processUntilPainted(*paints, before);
+    }
+
+    bool hasSelection() const { return canvas->hasSelection(); }
+
+private:
+    static constexpr double Zoom = 8.0;
+
+    boost::shared_ptr<Font> font;
+    QScrollArea area;
+    FontEditControl* canvas = nullptr;
+    std::unique_ptr<PaintCounter> paints;
+};
+
+// A line from cell (1, 1) whose end the pointer moves between (12, 2) and
+// (12, 3), in the part of the canvas the scroll area shows.
+void lineDrag(benchmark::State& state)
+{
+    ToolRig rig("line");
+    rig.pressAndDrag(QPoint(1, 1), {QPoint(12, 2)});
+    bool lower = false;
+    for (auto _ : state) {
+        lower = !lower;
+        if (!rig.dragTo(QPoint(12, lower ? 3 : 2))) {
+            state.SkipWithError("the canvas was not repainted");
+            break;
+        }
+    }
+    rig.release(QPoint(12, 2));
+}
+
+// One selected pixel, lifted and moved right and left by the arrow keys:
+// each step a command that merges into the move's one undo step, and the
+// repaint of the two cells, as a pointer move repaints two.
+void selectionNudge(benchmark::State& state)
+{
+    ToolRig rig("select");
+    rig.pressAndDrag(QPoint(1, 1), {QPoint(2, 1), QPoint(1, 1)});
+    rig.release(QPoint(1, 1));
+    if (!rig.hasSelection()) {
+        state.SkipWithError("nothing was selected");
+        return;
+    }
+    bool right = false;
+    for (auto _ : state) {
+        right = !right;
+        if (!rig.key(right ? Qt::Key_Right : Qt::Key_Left)) {
             state.SkipWithError("the canvas was not repainted");
             break;
         }
@@ -206,6 +317,12 @@ void windowClick(benchmark::State& state)
         if (move.glyphSize == 255)
             benchmark->Repetitions(1);
     }
+    benchmark::RegisterBenchmark("tool_line_drag_50x50_zoom8", lineDrag)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("tool_selection_nudge_50x50_zoom8", selectionNudge)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("window_click_50x50_zoom8", windowClick)
         ->Unit(benchmark::kMicrosecond)
         ->MeasureProcessCPUTime();

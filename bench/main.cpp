@@ -57,6 +57,24 @@ std::vector<Target> targets()
                         3,
                         1e-3});
     }
+    // The tools at the zoom and glyph size of the move that repaints the same
+    // kind of cells.
+    const TargetTable::Reading toolBaseline {"canvas_move_50x50_zoom8", ""};
+    const std::string toolBaselineLabel = "a pointer move to another cell, 50 × 50 at zoom 8";
+    rows.push_back({"Line tool: the end of a line of 12 cells dragged a row down, incl. the "
+                    "preview's repaint, 50 × 50 at zoom 8",
+                    {"tool_line_drag_50x50_zoom8", ""},
+                    toolBaselineLabel,
+                    toolBaseline,
+                    3,
+                    1e-3});
+    rows.push_back({"Select tool: a floating pixel moved by an arrow key (one merged command) "
+                    "incl. repaint, 50 × 50 at zoom 8",
+                    {"tool_selection_nudge_50x50_zoom8", ""},
+                    toolBaselineLabel,
+                    toolBaseline,
+                    3,
+                    1e-3});
     rows.push_back({"Click that sets a pixel, with thumbnail and preview, 50 × 50 at zoom 8",
                     {"window_click_50x50_zoom8", ""},
                     "",

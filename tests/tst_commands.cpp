@@ -1,3 +1,4 @@
+#include "document/PixelEditCommand.h"
 #include "document/SetBitCommand.h"
 #include "document/ShiftGlyphCommand.h"
 #include "model/Glyph.h"
@@ -82,6 +83,9 @@ private slots:
     void shiftUndoRestoresLaterResize();
     void setBitSkipsPixelOutsideShrunkGlyph();
     void unknownDirectionMovesNothing();
+    void pixelEditsOfOneGestureMerge_data();
+    void pixelEditsOfOneGestureMerge();
+    void pixelEditSkipsPixelsOutsideShrunkGlyph();
 };
 
 void TestCommands::shift_data()
@@ -249,6 +253,103 @@ void TestCommands::unknownDirectionMovesNothing()
     glyph->setBit(1, 0);
     stack.undo();
     QVERIFY(snapshot(*glyph) == original);
+}
+
+void TestCommands::pixelEditsOfOneGestureMerge_data()
+{
+    QTest::addColumn<QStringList>("before");
+    // Each step: the glyph as it is to be, and the step's gesture serial.
+    QTest::addColumn<QList<QStringList>>("steps");
+    QTest::addColumn<QList<int>>("gestures");
+    QTest::addColumn<int>("count"); // undo steps after them
+
+    const QStringList start {"#...", ".##.", ".##.", "...."};
+    QTest::newRow("one edit") << start << QList<QStringList> {{"####", ".##.", ".##.", "...."}}
+                              << QList<int> {0} << 1;
+    QTest::newRow("two of one gesture: one step")
+        << start << QList<QStringList> {{".#..", ".##.", ".##.", "...."},
+                                        {"..#.", ".##.", ".##.", "...."}}
+        << QList<int> {5, 5} << 1;
+    // The second edit's area and the first's leave cells between them that
+    // neither touched: the merged step keeps them as they are.
+    QTest::newRow("far apart, one gesture: the cells between stay")
+        << start << QList<QStringList> {{"....", ".##.", ".##.", "...."},
+                                        {"....", ".##.", ".##.", "...#"}}
+        << QList<int> {5, 5} << 1;
+    QTest::newRow("back where it started: no step")
+        << start << QList<QStringList> {{"....", ".#..", ".##.", "...."},
+                                        {"#...", ".#..", ".##.", "...."},
+                                        {"#...", ".##.", ".##.", "...."}}
+        << QList<int> {5, 5, 5} << 0;
+    QTest::newRow("two gestures: two steps")
+        << start << QList<QStringList> {{"##..", ".##.", ".##.", "...."},
+                                        {"###.", ".##.", ".##.", "...."}}
+        << QList<int> {5, 6} << 2;
+    QTest::newRow("serial 0 never merges")
+        << start << QList<QStringList> {{"##..", ".##.", ".##.", "...."},
+                                        {"###.", ".##.", ".##.", "...."}}
+        << QList<int> {0, 0} << 2;
+}
+
+void TestCommands::pixelEditsOfOneGestureMerge()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QList<QStringList>, steps);
+    QFETCH(QList<int>, gestures);
+    QFETCH(int, count);
+
+    auto glyph = glyphFromRows(before);
+    const QRect whole(QPoint(0, 0), glyph->size);
+    QUndoStack stack;
+    for (int i = 0; i < steps.size(); ++i) {
+        const QStringList wanted = steps[i];
+        auto* command = new PixelEditCommand(
+            nullptr, glyph.get(), whole.adjusted(-2, -2, 2, 2),
+            [&wanted](int x, int y) { return wanted[y][x] == QLatin1Char('#'); },
+            QStringLiteral("Edit"), gestures[i]);
+        QVERIFY(!command->isEmpty());
+        QVERIFY(whole.contains(command->changedArea()));
+        stack.push(command);
+        QCOMPARE(rowsOf(*glyph), wanted);
+    }
+    QCOMPARE(stack.count(), count);
+    for (int round = 0; round < 2; ++round) {
+        while (stack.canUndo())
+            stack.undo();
+        QCOMPARE(rowsOf(*glyph), before);
+        while (stack.canRedo())
+            stack.redo();
+        QCOMPARE(rowsOf(*glyph), steps.last());
+    }
+
+    // Asking for what is there already is no edit.
+    PixelEditCommand none(
+        nullptr, glyph.get(), whole,
+        [&glyph](int x, int y) { return glyph->isBitSet(unsigned(x), unsigned(y)); },
+        QStringLiteral("Edit"));
+    QVERIFY(none.isEmpty());
+    PixelEditCommand beyond(nullptr, glyph.get(), QRect(10, 10, 5, 5),
+                            [](int, int) { return true; }, QStringLiteral("Edit"));
+    QVERIFY(beyond.isEmpty());
+}
+
+void TestCommands::pixelEditSkipsPixelsOutsideShrunkGlyph()
+{
+    auto glyph = glyphFromRows({"....", "....", "....", "...."});
+    QUndoStack stack;
+    stack.push(new PixelEditCommand(
+        nullptr, glyph.get(), QRect(0, 0, 4, 4),
+        [](int x, int y) { return x == y; }, QStringLiteral("Line")));
+    QCOMPARE(rowsOf(*glyph), (QStringList {"#...", ".#..", "..#.", "...#"}));
+    glyph->setSize(QSize(2, 2));
+
+    // The pixels beyond the glyph are gone; undo and redo leave them be.
+    stack.undo();
+    QCOMPARE(rowsOf(*glyph), (QStringList {"..", ".."}));
+    stack.redo();
+    QCOMPARE(rowsOf(*glyph), (QStringList {"#.", ".#"}));
+    glyph->setSize(QSize(4, 4));
+    QCOMPARE(rowsOf(*glyph), (QStringList {"#...", ".#..", "....", "...."}));
 }
 
 QTEST_GUILESS_MAIN(TestCommands)

@@ -298,6 +298,9 @@ struct RecordingTool : DrawingTool
     std::vector<QPoint> path;
 
     QString name() const override { return QStringLiteral("Recorder"); }
+    const char* id() const override { return "recorder"; }
+    QKeySequence shortcut() const override { return {}; }
+    QString toolTip() const override { return name(); }
     void press(DrawingContext&, const QPoint& cell, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers) override
     {
@@ -309,7 +312,8 @@ struct RecordingTool : DrawingTool
                       .arg(int(button))
                       .arg(int(buttons));
     }
-    void move(DrawingContext&, const QPoint& cell, Qt::MouseButtons buttons) override
+    void move(DrawingContext&, const QPoint& cell, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers) override
     {
         path.push_back(cell);
         events << QStringLiteral("move %1,%2 buttons %3")
@@ -318,7 +322,7 @@ struct RecordingTool : DrawingTool
                       .arg(int(buttons));
     }
     void release(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
-                 Qt::MouseButtons buttons) override
+                 Qt::MouseButtons buttons, Qt::KeyboardModifiers) override
     {
         active = false;
         events << QStringLiteral("release %1,%2 button %3 buttons %4")
@@ -354,9 +358,9 @@ struct PreviewTool : RecordingTool
         context.setPreview(preview);
     }
     void release(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
-                 Qt::MouseButtons buttons) override
+                 Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override
     {
-        RecordingTool::release(context, cell, button, buttons);
+        RecordingTool::release(context, cell, button, buttons, modifiers);
         context.clearPreview();
     }
 };
@@ -1695,7 +1699,9 @@ void TestFontEditControl::toolPreviewIsShownAndTakenAway()
     QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, at(7, 7));
     QImage shown = onScreen(&control);
     // Only the cells the preview covers are painted again.
-    QCOMPARE(paints.regions, QList<QRegion> {QRegion(QRect(40, 40, 6 * 40 + 1, 6 * 40 + 1))});
+    const QRegion covered = QRegion(40, 40, 41, 41) + QRegion(120, 120, 41, 41) +
+        QRegion(200, 200, 2 * 40 + 1, 2 * 40 + 1);
+    QCOMPARE(paints.regions, QList<QRegion> {covered});
     QCOMPARE(shown.pixel(at(1, 1)), Black);
     QVERIFY(shown.pixel(at(3, 3)) != Black); // blank over the glyph's ink
     QCOMPARE(shown.pixel(5 * 40, 5 * 40 + 20), QRgb(0xFF0080FF)); // the selection's outline

@@ -664,6 +664,10 @@ void TestMainWindow::formContents()
         (QStringList {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
                       QStringLiteral("Shift glyph up"), QStringLiteral("Shift glyph down"),
                       QStringLiteral("Shift glyph left"), QStringLiteral("Shift glyph right")}));
+    QCOMPARE(actionTexts(child<QToolBar>("toolsToolBar")),
+             (QStringList {QStringLiteral("Pencil"), QStringLiteral("Line"),
+                           QStringLiteral("Rectangle"), QStringLiteral("Fill"),
+                           QStringLiteral("Select")}));
     QCOMPARE(
         actionTexts(child<QMenuBar>("menuBar")),
         (QStringList {QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("F&ont"),
@@ -677,8 +681,9 @@ void TestMainWindow::formContents()
     QCOMPARE(
         actionTexts(child<QMenu>("menu_Edit")),
         (QStringList {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("|"),
-                      QStringLiteral("Copy glyph"), QStringLiteral("Paste glyph"),
-                      QStringLiteral("Clear glyph"), QStringLiteral("|"), QStringLiteral("Invert"),
+                      QStringLiteral("Cut selection"), QStringLiteral("Copy glyph"),
+                      QStringLiteral("Paste glyph"), QStringLiteral("Clear glyph"),
+                      QStringLiteral("|"), QStringLiteral("Invert"),
                       QStringLiteral("Flip horizontally"), QStringLiteral("Flip vertically"),
                       QStringLiteral("Bold"), QStringLiteral("|"), QStringLiteral("Shift glyph up"),
                       QStringLiteral("Shift glyph down"), QStringLiteral("Shift glyph left"),
@@ -710,6 +715,7 @@ void TestMainWindow::formContents()
                      {"actionAbout", ""},
                      {"actionUndo", "Ctrl+Z"},
                      {"actionRedo", "Ctrl+Shift+Z"},
+                     {"actionCut", "Ctrl+X"},
                      {"actionCopyGlyph", "Ctrl+C"},
                      {"actionPasteGlyph", "Ctrl+V"},
                      {"actionClearGlyph", "Del"},
@@ -720,13 +726,19 @@ void TestMainWindow::formContents()
                      {"actionZoomIn", "Ctrl++"},
                      {"actionZoomOut", "Ctrl+-"},
                      {"actionFit", "Ctrl+0"},
-                     {"actionSelectAllGlyphs", "Ctrl+A"}};
+                     {"actionSelectAllGlyphs", "Ctrl+A"},
+                     {"actionToolPencil", "P"},
+                     {"actionToolLine", "L"},
+                     {"actionToolRectangle", "R"},
+                     {"actionToolFill", "F"},
+                     {"actionToolSelect", "S"}};
     for (const auto& expected : shortcuts)
         QCOMPARE(child<QAction>(expected.action)->shortcut(),
                  QKeySequence(QLatin1String(expected.shortcut)));
 
-    // The edit tool bar sits in the edit panel, above the canvas.
+    // The edit tool bar and the tools sit in the edit panel, above the canvas.
     QCOMPARE(child<QToolBar>("editToolBar")->parentWidget(), child<QFrame>("frame_5"));
+    QCOMPARE(child<QToolBar>("toolsToolBar")->parentWidget(), child<QFrame>("frame_5"));
     QCOMPARE(window->toolBarArea(child<QToolBar>("mainToolBar")), Qt::TopToolBarArea);
 }
 

@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
+#include "drawing/DrawingTool.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -40,6 +42,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QUndoStack>
 
 #include <boost/make_shared.hpp>
 
@@ -117,6 +121,14 @@ QPoint cellCentre(int x, int y, float zoom = 1.0f)
     return QPoint(int(x * s + s / 2), int(y * s + s / 2));
 }
 
+void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& position, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(position), QPointF(widget->mapToGlobal(position)), button,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
 } // namespace
 
 class TestWindowCommands : public QObject
@@ -137,6 +149,10 @@ private slots:
     void applyAsksThenResizesEveryGlyph();
     void revertGoesBackToTheChosenGlyph();
     void copyAndPasteThroughTheClipboard();
+    void toolsByTheirKeysAndTheToolBar();
+    void cutAndPasteAcrossGlyphs();
+    void copyAndPasteWithinAGlyph();
+    void deleteClearsTheSelectionOnly();
     void renamedFontKeepsItsName();
     void listSelectsGlyphsByClicks();
     void editsOfSelectedGlyphsAreOneStep_data();
@@ -162,6 +178,10 @@ private:
         return found;
     }
     FontEditControl* canvas() { return child<FontEditControl>(); }
+    // A drag with the left button on the canvas, from one glyph cell to another.
+    void dragOnCanvas(const QPoint& from, const QPoint& to);
+    // Makes the window the active one, so that shortcuts reach it.
+    bool activate();
     Glyph* glyph() { return canvas()->glyph(); }
     FontDocument* document() { return window->document(); }
     QString fontLabel() { return child<QLabel>("fontLabel")->text(); }
@@ -207,6 +227,22 @@ void TestWindowCommands::makeWindow(bool withPlugin)
         qWarning("window not exposed");
 }
 
+void TestWindowCommands::dragOnCanvas(const QPoint& from, const QPoint& to)
+{
+    const float zoom = canvas()->zoom();
+    const QPoint start = cellCentre(from.x(), from.y(), zoom);
+    const QPoint end = cellCentre(to.x(), to.y(), zoom);
+    sendMouse(canvas(), QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(canvas(), QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    sendMouse(canvas(), QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+}
+
+bool TestWindowCommands::activate()
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+}
+
 void TestWindowCommands::openSample()
 {
     QVERIFY(window->openFile(samplePath));
@@ -225,7 +261,8 @@ void TestWindowCommands::checkAction(QAction* action)
     QVERIFY(NativeFontSaver().save(sampleFont(QStringLiteral("sample.pxro")), samplePath));
     openSample();
     QVERIFY(action->isEnabled() || name == QLatin1String("actionRevert") ||
-            name == QLatin1String("actionUndo") || name == QLatin1String("actionRedo"));
+            name == QLatin1String("actionUndo") || name == QLatin1String("actionRedo") ||
+            name == QLatin1String("actionCut"));
     const Glyph before(*glyph());
     const FontDocument* documentBefore = document();
 
@@ -272,6 +309,18 @@ void TestWindowCommands::checkAction(QAction* action)
         QVERIFY(!glyph()->isBitSet(4, 4));
         child<QAction>("actionRedo")->trigger();
         QVERIFY(glyph()->isBitSet(4, 4));
+    } else if (name == QLatin1String("actionCut")) {
+        // Enabled by a selection, made with the select tool.
+        QVERIFY(!action->isEnabled());
+        child<QAction>("actionToolSelect")->trigger();
+        dragOnCanvas(QPoint(0, 1), QPoint(2, 3));
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QVERIFY(!glyph()->isBitSet(1, 2));
+        QVERIFY(!action->isEnabled());
+        QVERIFY(GlyphMimeData::holdsPixels(QApplication::clipboard()->mimeData()));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("baseline 3\n...\n.#.\n...\n"));
+        child<QAction>("actionToolPencil")->trigger();
     } else if (name == QLatin1String("actionCopyGlyph")) {
         QApplication::clipboard()->clear();
         action->trigger();
@@ -629,6 +678,156 @@ void TestWindowCommands::copyAndPasteThroughTheClipboard()
     child<QAction>("actionPasteGlyph")->trigger();
     QCOMPARE(glyph()->size, QSize(3, 3));
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("The clipboard holds no glyph"));
+}
+
+void TestWindowCommands::toolsByTheirKeysAndTheToolBar()
+{
+    makeWindow();
+    openSample();
+    QVERIFY(activate());
+    const auto toolId = [this] { return QByteArray(canvas()->tool()->id()); };
+    QCOMPARE(toolId(), QByteArray("pencil"));
+    QVERIFY(child<QAction>("actionToolPencil")->isChecked());
+
+    // A tool button, clicked.
+    auto* bar = child<QToolBar>("toolsToolBar");
+    QTest::mouseClick(bar->widgetForAction(child<QAction>("actionToolSelect")), Qt::LeftButton);
+    QCOMPARE(toolId(), QByteArray("select"));
+    // A click on the canvas gives it the keys: each letter chooses its tool.
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(4, 6, canvas()->zoom()));
+    QVERIFY(canvas()->hasFocus());
+    const struct
+    {
+        Qt::Key key;
+        const char* tool;
+        const char* action;
+    } keys[] = {{Qt::Key_L, "line", "actionToolLine"},
+                {Qt::Key_R, "rectangle", "actionToolRectangle"},
+                {Qt::Key_F, "fill", "actionToolFill"},
+                {Qt::Key_S, "select", "actionToolSelect"},
+                {Qt::Key_P, "pencil", "actionToolPencil"}};
+    for (const auto& key : keys) {
+        QTest::keyClick(canvas(), key.key);
+        QCOMPARE(toolId(), QByteArray(key.tool));
+        QVERIFY(child<QAction>(key.action)->isChecked());
+    }
+    QCOMPARE(document()->undoStack()->count(), 0);
+
+    // In the glyph list a letter still finds its glyph.
+    QTest::keyClick(canvas(), Qt::Key_L);
+    auto* list = child<FontListView>();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F);
+    QCOMPARE(glyph()->code, 'f');
+    QCOMPARE(toolId(), QByteArray("line"));
+}
+
+void TestWindowCommands::cutAndPasteAcrossGlyphs()
+{
+    makeWindow();
+    openSample();
+    QVERIFY(activate());
+    window->chooseGlyph(70);
+    const Glyph f(*glyph());
+    QUndoStack* stack = document()->undoStack();
+    child<QAction>("actionToolSelect")->trigger();
+
+    // The top of the F: its first two rows.
+    dragOnCanvas(QPoint(0, 0), QPoint(4, 1));
+    QVERIFY(canvas()->hasSelection());
+    QCOMPARE(child<QAction>("actionCopyGlyph")->text(), QStringLiteral("Copy selection"));
+    QTest::keyClick(canvas(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(picture(*glyph()),
+             QStringLiteral(".....\n.....\n#....\n###..\n#....\n#....\n#....\n"));
+    QVERIFY(!canvas()->hasSelection());
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->undoText(), QStringLiteral("Cut"));
+
+    // Into glyph 0, where the pointer is: the cell (2, 3).
+    window->chooseGlyph(0);
+    QTest::mouseMove(canvas(), cellCentre(2, 3, canvas()->zoom()));
+    QCOMPARE(child<QAction>("actionPasteGlyph")->text(), QStringLiteral("Paste pixels"));
+    QTest::keyClick(canvas(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(glyph()->code, 0);
+    QCOMPARE(picture(*glyph()),
+             QStringLiteral(".....\n.....\n.#...\n..###\n..#..\n.....\n.....\n"));
+    // Moved one down before it is put down: still the paste's one step.
+    QTest::keyClick(canvas(), Qt::Key_Down);
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    QCOMPARE(picture(*glyph()),
+             QStringLiteral(".....\n.....\n.#...\n.....\n..###\n..#..\n.....\n"));
+    QCOMPARE(stack->count(), 2);
+    QCOMPARE(child<QAction>("actionUndo")->text(), QStringLiteral("Undo Paste"));
+
+    // One undo each: the paste, then the cut, back in the F.
+    child<QAction>("actionUndo")->trigger();
+    QCOMPARE(picture(*glyph()), QStringLiteral(".....\n.....\n.#...\n.....\n.....\n.....\n.....\n"));
+    child<QAction>("actionUndo")->trigger();
+    QCOMPARE(glyph()->code, 70);
+    QCOMPARE(picture(*glyph()), picture(f));
+}
+
+void TestWindowCommands::copyAndPasteWithinAGlyph()
+{
+    makeWindow();
+    openSample();
+    QVERIFY(activate());
+    window->chooseGlyph(70);
+    QUndoStack* stack = document()->undoStack();
+    child<QAction>("actionToolSelect")->trigger();
+
+    // The F's middle bar, copied: nothing changes.
+    dragOnCanvas(QPoint(0, 3), QPoint(2, 3));
+    QTest::keyClick(canvas(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(stack->count(), 0);
+    QVERIFY(GlyphMimeData::holdsPixels(QApplication::clipboard()->mimeData()));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("baseline 1\n###\n"));
+
+    // The pointer away from the canvas: pasted at the top-left cell in view,
+    // then dragged to the bottom.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(canvas(), &leave);
+    QTest::keyClick(canvas(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(canvas()->selectTool()->selection(), QRect(0, 0, 3, 1));
+    dragOnCanvas(QPoint(1, 0), QPoint(3, 6));
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    QCOMPARE(picture(*glyph()),
+             QStringLiteral("#####\n#....\n#....\n###..\n#....\n#....\n#.###\n"));
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->undoText(), QStringLiteral("Paste"));
+
+    // With the select tool a whole glyph on the clipboard floats as well.
+    QApplication::clipboard()->setText(QStringLiteral("#.\n.#\n"));
+    QTest::mouseMove(canvas(), cellCentre(3, 1, canvas()->zoom()));
+    QTest::keyClick(canvas(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(glyph()->size, QSize(5, 7));
+    QCOMPARE(picture(*glyph()),
+             QStringLiteral("#####\n#..#.\n#...#\n###..\n#....\n#....\n#.###\n"));
+}
+
+void TestWindowCommands::deleteClearsTheSelectionOnly()
+{
+    makeWindow();
+    openSample();
+    QVERIFY(activate());
+    window->chooseGlyph(70);
+    child<QAction>("actionToolSelect")->trigger();
+    auto* clear = child<QAction>("actionClearGlyph");
+
+    dragOnCanvas(QPoint(0, 0), QPoint(4, 0));
+    QCOMPARE(clear->text(), QStringLiteral("Delete selection"));
+    QTest::keyClick(canvas(), Qt::Key_Delete);
+    QCOMPARE(picture(*glyph()),
+             QStringLiteral(".....\n#....\n#....\n###..\n#....\n#....\n#....\n"));
+    QCOMPARE(document()->undoStack()->undoText(), QStringLiteral("Delete"));
+
+    // Without a selection, the whole glyph.
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    QCOMPARE(clear->text(), QStringLiteral("Clear glyph"));
+    QTest::keyClick(canvas(), Qt::Key_Delete);
+    QCOMPARE(picture(*glyph()),
+             QStringLiteral(".....\n.....\n.....\n.....\n.....\n.....\n.....\n"));
+    QCOMPARE(document()->undoStack()->count(), 2);
 }
 
 void TestWindowCommands::renamedFontKeepsItsName()

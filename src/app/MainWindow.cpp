@@ -613,8 +613,26 @@ void MainWindow::editGlyphs(int changed, const QString& unchanged)
             tr("%1: %2 glyphs changed").arg(currentDocument->undoStack()->undoText()).arg(changed));
 }
 
+void MainWindow::doCut()
+{
+    FontEditControl* canvas = ui->editControl;
+    const std::unique_ptr<Glyph> pixels = canvas->selectedPixels();
+    if (!pixels)
+        return;
+    QGuiApplication::clipboard()->setMimeData(GlyphMimeData::createPixels(*pixels));
+    canvas->cutSelection();
+    statusBar()->showMessage(
+        tr("Cut %1 × %2 pixels").arg(pixels->size.width()).arg(pixels->size.height()));
+}
+
 void MainWindow::doCopyGlyph()
 {
+    if (const std::unique_ptr<Glyph> pixels = ui->editControl->selectedPixels()) {
+        QGuiApplication::clipboard()->setMimeData(GlyphMimeData::createPixels(*pixels));
+        statusBar()->showMessage(
+            tr("Copied %1 × %2 pixels").arg(pixels->size.width()).arg(pixels->size.height()));
+        return;
+    }
     const Glyph* glyph = currentDocument->currentGlyph();
     if (!glyph)
         return;
@@ -630,6 +648,16 @@ void MainWindow::doPasteGlyph()
         statusBar()->showMessage(tr("The clipboard holds no glyph"));
         return;
     }
+    FontEditControl* canvas = ui->editControl;
+    if (GlyphMimeData::holdsPixels(QGuiApplication::clipboard()->mimeData()) ||
+        canvas->tool() == canvas->selectTool()) {
+        canvas->pasteFloating(*pasted);
+        statusBar()->showMessage(tr("Pasted %1 × %2 pixels: drag them or move them with the "
+                                    "arrow keys, Esc puts them down")
+                                     .arg(pasted->size.width())
+                                     .arg(pasted->size.height()));
+        return;
+    }
     if (!currentDocument->replaceCurrentGlyph(*pasted, tr("Paste"))) {
         statusBar()->showMessage(tr("The glyph is already as pasted"));
         return;
@@ -642,6 +670,10 @@ void MainWindow::doPasteGlyph()
 
 void MainWindow::doClearGlyph()
 {
+    if (ui->editControl->hasSelection()) {
+        ui->editControl->deleteSelection();
+        return;
+    }
     editGlyphs(currentDocument->clearSelectedGlyphs(), tr("The glyph is already clear"));
 }
 

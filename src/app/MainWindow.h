@@ -72,6 +72,11 @@ public slots:
     void updateGlyphLabel(const Glyph* glyph);
     void updateFontLabel(const boost::shared_ptr<Font>& font);
     void doSaveAs();
+    // Cut, Copy and Clear act on the canvas's selected pixels while there
+    // are some, Copy and Clear on the whole glyph otherwise. Paste floats
+    // pixels cut or copied from a selection (anything, while the select tool
+    // is chosen) and replaces the whole glyph otherwise.
+    void doCut();
     void doCopyGlyph();
     void doPasteGlyph();
     void doClearGlyph();

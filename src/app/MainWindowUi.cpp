@@ -5,7 +5,10 @@
 #include "app/MainWindow.h"
 #include "app/PreviewControls.h"
 #include "app/ShortcutPrecedence.h"
+#include "app/ToolIcon.h"
 #include "document/FontDocument.h"
+#include "document/GlyphMimeData.h"
+#include "drawing/DrawingTool.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "widgets/CheckedSpinBox.h"
@@ -14,8 +17,12 @@
 #include "widgets/FontPreviewControl.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -27,6 +34,70 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QUndoGroup>
+
+namespace {
+
+// The drawing tools on a tool bar of their own, one checked, each also
+// chosen by its key while the canvas has the focus: the keys are letters,
+// which the glyph list and the text fields keep for themselves.
+void setUpTools(MainWindowUi& ui, MainWindow* window)
+{
+    FontEditControl* canvas = ui.editControl;
+    ui.toolsToolBar = new QToolBar(QCoreApplication::translate("MainWindowUi", "Tools"), window);
+    ui.toolsToolBar->setObjectName(QStringLiteral("toolsToolBar"));
+    ui.toolsToolBar->setStyleSheet(ui.editToolBar->styleSheet());
+    ui.toolActions = new QActionGroup(window);
+    for (DrawingTool* tool : canvas->tools()) {
+        QString id = QLatin1String(tool->id());
+        id[0] = id[0].toUpper();
+        QAction* action = ui.toolsToolBar->addAction(ToolIcon::forTool(tool->id()), tool->name());
+        action->setObjectName(QStringLiteral("actionTool") + id);
+        action->setCheckable(true);
+        action->setChecked(tool == canvas->tool());
+        action->setToolTip(tool->toolTip());
+        action->setShortcut(tool->shortcut());
+        action->setShortcutContext(Qt::WidgetShortcut);
+        canvas->addAction(action);
+        ui.toolActions->addAction(action);
+        QObject::connect(action, &QAction::triggered, canvas, [canvas, tool] {
+            canvas->setTool(tool);
+        });
+        QObject::connect(canvas, &FontEditControl::toolChanged, action,
+                         [action, tool](DrawingTool* chosen) {
+                             if (chosen == tool)
+                                 action->setChecked(true);
+                         });
+    }
+}
+
+// Copy and Delete act on the canvas's selection while there is one, Paste
+// floats the pixels of one; their texts say so.
+void setUpSelectionTexts(MainWindowUi& ui)
+{
+    FontEditControl* canvas = ui.editControl;
+    const auto show = [&ui, canvas] {
+        const bool selection = canvas->hasSelection();
+        ui.actionCut->setEnabled(selection);
+        ui.actionCopyGlyph->setText(
+            selection ? QCoreApplication::translate("MainWindowUi", "Copy selection")
+                      : QCoreApplication::translate("MainWindowUi", "Copy glyph"));
+        ui.actionClearGlyph->setText(
+            selection ? QCoreApplication::translate("MainWindowUi", "Delete selection")
+                      : QCoreApplication::translate("MainWindowUi", "Clear glyph"));
+        const bool pixels =
+            GlyphMimeData::holdsPixels(QGuiApplication::clipboard()->mimeData()) ||
+            canvas->tool() == canvas->selectTool();
+        ui.actionPasteGlyph->setText(
+            pixels ? QCoreApplication::translate("MainWindowUi", "Paste pixels")
+                   : QCoreApplication::translate("MainWindowUi", "Paste glyph"));
+    };
+    QObject::connect(canvas, &FontEditControl::selectionChanged, ui.actionCut, show);
+    QObject::connect(canvas, &FontEditControl::toolChanged, ui.actionCut, show);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, ui.actionCut, show);
+    show();
+}
+
+} // namespace
 
 void MainWindowUi::setupUi(MainWindow* window)
 {
@@ -145,8 +216,16 @@ void MainWindowUi::setupUi(MainWindow* window)
     QObject::connect(actionTrimRows, &QAction::triggered, window, &MainWindow::doTrimRows);
     QObject::connect(actionTrimColumns, &QAction::triggered, window, &MainWindow::doTrimColumns);
 
+    // Cut takes the selected pixels of the canvas; Copy, Paste and Delete
+    // work on them too while there are some, else on the whole glyph.
+    actionCut =
+        new QAction(QCoreApplication::translate("MainWindowUi", "Cut selection"), window);
+    actionCut->setObjectName(QStringLiteral("actionCut"));
+    actionCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    QObject::connect(actionCut, &QAction::triggered, window, &MainWindow::doCut);
+
     // Every edit of the glyph is in the Edit menu, each one undo step.
-    menu_Edit->addActions({actionCopyGlyph, actionPasteGlyph, actionClearGlyph});
+    menu_Edit->addActions({actionCut, actionCopyGlyph, actionPasteGlyph, actionClearGlyph});
     menu_Edit->addSeparator();
     menu_Edit->addActions({actionInvert, actionFlipHorizontally, actionFlipVertically, actionBold});
     menu_Edit->addSeparator();
@@ -197,8 +276,17 @@ void MainWindowUi::setupUi(MainWindow* window)
     actionApply->setToolTip(applyButton->toolTip());
     actionRevert->setToolTip(revertButton->toolTip());
 
-    // The edit tool bar belongs to the edit panel, above the canvas.
-    static_cast<QBoxLayout*>(frame_5->layout())->insertWidget(0, editToolBar);
+    // The tools and the edit tool bar belong to the edit panel, above the
+    // canvas; the tools first, where the Undo text, which grows and shrinks
+    // with the step it names, does not move them.
+    setUpTools(*this, window);
+    setUpSelectionTexts(*this);
+    auto* bars = new QHBoxLayout;
+    bars->setSpacing(0);
+    bars->addWidget(toolsToolBar);
+    bars->addWidget(editToolBar);
+    bars->addStretch();
+    static_cast<QBoxLayout*>(frame_5->layout())->insertLayout(0, bars);
 
     // A long font name must not widen the window: the label takes the room
     // there is and clips the rest.

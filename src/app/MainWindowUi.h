@@ -8,6 +8,7 @@ class FontListView;
 class FontPreviewControl;
 class MainWindow;
 class QAction;
+class QActionGroup;
 class QLabel;
 class QScrollArea;
 class QToolBar;
@@ -33,7 +34,11 @@ public:
     // Also in the Edit menu; their texts name the step they undo or redo.
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    // The drawing tools, one checked: the canvas's tools in their order.
+    QToolBar* toolsToolBar = nullptr;
+    QActionGroup* toolActions = nullptr;
     // Edit and Font menu entries the form does not hold.
+    QAction* actionCut = nullptr;
     QAction* actionBold = nullptr;
     QAction* actionSelectAllGlyphs = nullptr;
     QAction* actionTrimRows = nullptr;

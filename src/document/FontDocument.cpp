@@ -140,7 +140,10 @@ void FontDocument::updateChangedSinceChosen()
 void FontDocument::push(QUndoCommand* command)
 {
     const auto* glyphCommand = dynamic_cast<const GlyphCommand*>(command);
-    if (inStroke && (!glyphCommand || command->id() != GlyphCommand::PixelStrokeId))
+    const bool partOfStroke = glyphCommand &&
+        (command->id() == GlyphCommand::PixelStrokeId ||
+         command->id() == GlyphCommand::PixelGestureId);
+    if (inStroke && !partOfStroke)
         endStroke();
     replayed.clear();
     const QScopedValueRollback<bool> guard(pushing, true);

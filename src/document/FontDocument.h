@@ -115,8 +115,10 @@ public:
     // The font's name, as one undo step.
     bool rename(const QString& name);
 
-    // A mouse stroke: the pixel commands pushed between the two calls merge
-    // into one undo step. Any other push ends the stroke first.
+    // A mouse stroke, or a gesture of a drawing tool such as a selection
+    // moved from lift to drop: the pixel commands pushed between the two
+    // calls with its serial merge into one undo step. Any other push ends
+    // the stroke first.
     int beginStroke();
     void endStroke();
     int strokeSerial() const { return stroke; }

@@ -19,6 +19,8 @@ public:
         ResizeHeightId,
         BaselineId,
         PenMetricsId,
+        // The pixel edits of one gesture of a drawing tool (PixelEditCommand).
+        PixelGestureId,
         // Added to one of the above: a step over several glyphs, made of
         // commands of that kind (SeveralGlyphsCommand).
         SeveralGlyphsId = 0x100

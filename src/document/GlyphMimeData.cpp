@@ -24,6 +24,7 @@ bool fits(int width, int height)
 } // namespace
 
 const QString GlyphMimeData::MimeType = QStringLiteral("application/x-pixaro-glyph");
+const QString GlyphMimeData::PixelsMimeType = QStringLiteral("application/x-pixaro-pixels");
 
 QMimeData* GlyphMimeData::create(const Glyph& glyph)
 {
@@ -41,6 +42,19 @@ QMimeData* GlyphMimeData::create(const Glyph& glyph)
     data->setData(MimeType, bytes);
     data->setText(toText(glyph));
     return data;
+}
+
+QMimeData* GlyphMimeData::createPixels(const Glyph& pixels)
+{
+    QMimeData* data = create(pixels);
+    // Some clipboards drop a type without data.
+    data->setData(PixelsMimeType, QByteArrayLiteral("1"));
+    return data;
+}
+
+bool GlyphMimeData::holdsPixels(const QMimeData* data)
+{
+    return data && data->hasFormat(PixelsMimeType) && data->hasFormat(MimeType);
 }
 
 std::unique_ptr<Glyph> GlyphMimeData::read(const QMimeData* data)

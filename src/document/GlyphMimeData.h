@@ -18,9 +18,15 @@ class GlyphMimeData
 {
 public:
     static const QString MimeType;
+    // Along with the glyph's own type: the pixels are a part of a glyph (a
+    // selection), to be pasted into a glyph rather than in its place.
+    static const QString PixelsMimeType;
 
     // The caller owns the result (the clipboard takes it).
     static QMimeData* create(const Glyph& glyph);
+    // The same for pixels cut or copied from a selection.
+    static QMimeData* createPixels(const Glyph& pixels);
+    static bool holdsPixels(const QMimeData* data);
     // Our own type first, then text; empty when neither holds a glyph.
     static std::unique_ptr<Glyph> read(const QMimeData* data);
 

@@ -13,10 +13,11 @@ int SeveralGlyphsCommand::id() const
 {
     if (childCount() == 0)
         return -1;
-    // Kinds that merge whenever the glyph is the same; a stroke's pixels
-    // merge only within their stroke.
+    // Kinds that merge whenever the glyph is the same; a stroke's or a
+    // gesture's pixels merge only within it.
     const int kind = child(0)->id();
-    if (kind < 0 || kind == GlyphCommand::PixelStrokeId || kind >= GlyphCommand::SeveralGlyphsId)
+    if (kind < 0 || kind == GlyphCommand::PixelStrokeId || kind == GlyphCommand::PixelGestureId ||
+        kind >= GlyphCommand::SeveralGlyphsId)
         return -1;
     for (int i = 0; i < childCount(); ++i) {
         if (child(i)->id() != kind || !dynamic_cast<const GlyphCommand*>(child(i)))

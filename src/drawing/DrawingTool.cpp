@@ -2,7 +2,18 @@
 
 DrawingTool::~DrawingTool() = default;
 
+void DrawingTool::leave(DrawingContext& context)
+{
+    if (isActive())
+        cancel(context);
+}
+
 bool DrawingTool::keyPress(DrawingContext& /*context*/, QKeyEvent* /*event*/)
 {
     return false;
+}
+
+Qt::CursorShape DrawingTool::cursorAt(const QPoint& /*cell*/) const
+{
+    return Qt::ArrowCursor;
 }

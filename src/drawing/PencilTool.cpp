@@ -15,6 +15,17 @@ QString PencilTool::name() const
     return QCoreApplication::translate("PencilTool", "Pencil");
 }
 
+QKeySequence PencilTool::shortcut() const
+{
+    return QKeySequence(Qt::Key_P);
+}
+
+QString PencilTool::toolTip() const
+{
+    return QCoreApplication::translate(
+        "PencilTool", "Pencil (P): draw pixels with the left button, erase them with the right one");
+}
+
 void PencilTool::press(DrawingContext& context, const QPoint& cell, Qt::MouseButton /*button*/,
                        Qt::MouseButtons buttons, Qt::KeyboardModifiers /*modifiers*/)
 {
@@ -23,7 +34,8 @@ void PencilTool::press(DrawingContext& context, const QPoint& cell, Qt::MouseBut
     drawLine(context, cell, cell, buttons);
 }
 
-void PencilTool::move(DrawingContext& context, const QPoint& cell, Qt::MouseButtons buttons)
+void PencilTool::move(DrawingContext& context, const QPoint& cell, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers /*modifiers*/)
 {
     if (buttons == Qt::NoButton) {
         drawing = false;
@@ -37,7 +49,8 @@ void PencilTool::move(DrawingContext& context, const QPoint& cell, Qt::MouseButt
 }
 
 void PencilTool::release(DrawingContext& context, const QPoint& /*cell*/,
-                         Qt::MouseButton /*button*/, Qt::MouseButtons buttons)
+                         Qt::MouseButton /*button*/, Qt::MouseButtons buttons,
+                         Qt::KeyboardModifiers /*modifiers*/)
 {
     // The stroke ends with the last button let go.
     if (buttons != Qt::NoButton)

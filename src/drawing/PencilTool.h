@@ -11,11 +11,15 @@ class PencilTool : public DrawingTool
 {
 public:
     QString name() const override;
+    const char* id() const override { return "pencil"; }
+    QKeySequence shortcut() const override;
+    QString toolTip() const override;
     void press(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
-    void move(DrawingContext& context, const QPoint& cell, Qt::MouseButtons buttons) override;
+    void move(DrawingContext& context, const QPoint& cell, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers) override;
     void release(DrawingContext& context, const QPoint& cell, Qt::MouseButton button,
-                 Qt::MouseButtons buttons) override;
+                 Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
     void cancel(DrawingContext& context) override;
     bool isActive() const override { return drawing; }
 

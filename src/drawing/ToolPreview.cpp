@@ -26,6 +26,32 @@ QRect ToolPreview::bounds() const
     return area.united(marquee);
 }
 
+QRegion ToolPreview::region() const
+{
+    QRegion result;
+    for (int y = area.top(); !area.isNull() && y <= area.bottom(); ++y) {
+        int x = area.left();
+        while (x <= area.right()) {
+            if (cell(x, y) < 0) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < area.right() && cell(end + 1, y) >= 0)
+                ++end;
+            result += QRect(x, y, end - x + 1, 1);
+            x = end + 1;
+        }
+    }
+    if (marquee.isValid()) {
+        result += QRect(marquee.left(), marquee.top(), marquee.width(), 1);
+        result += QRect(marquee.left(), marquee.bottom(), marquee.width(), 1);
+        result += QRect(marquee.left(), marquee.top(), 1, marquee.height());
+        result += QRect(marquee.right(), marquee.top(), 1, marquee.height());
+    }
+    return result;
+}
+
 void ToolPreview::grow(const QRect& wanted)
 {
     std::vector<signed char> next(size_t(wanted.width()) * size_t(wanted.height()), -1);

@@ -27,6 +27,9 @@ public:
 
     // Every cell the preview may paint, the marquee's included.
     QRect bounds() const;
+    // The cells it names and those the marquee's outline crosses, row by row:
+    // what a canvas repaints when the preview comes or goes.
+    QRegion region() const;
 
 private:
     void grow(const QRect& wanted);

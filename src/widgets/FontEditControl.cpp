@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QListWidgetItem>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -78,6 +79,9 @@ FontEditControl::FontEditControl(QWidget* parent)
     setMouseTracking(true);
     // The picture is anchored at the top-left corner and the size is fixed.
     setAttribute(Qt::WA_StaticContents);
+    // A click gives the keys to the tool (arrows, Escape, Delete, the
+    // tools' letters); the focus a window starts with stays where it was.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 FontEditControl::FontEditControl(QWidget* parent, Glyph* glyph, const boost::shared_ptr<Font>& font)
@@ -118,7 +122,7 @@ void FontEditControl::setDocument(FontDocument* document)
 {
     if (document == currentDocument)
         return;
-    cancelTool();
+    leaveTool();
     if (currentDocument) {
         disconnect(currentDocument, nullptr, this, nullptr);
         disconnect(currentDocument->undoStack(), nullptr, this, nullptr);
@@ -149,8 +153,14 @@ void FontEditControl::setTool(DrawingTool* tool)
         tool = &pencil;
     if (tool == activeTool)
         return;
-    cancelTool();
+    leaveTool();
     activeTool = tool;
+    emit toolChanged(activeTool);
+}
+
+QList<DrawingTool*> FontEditControl::tools()
+{
+    return {&pencil, &line, &rectangle, &fill, &select};
 }
 
 void FontEditControl::cancelTool()
@@ -159,16 +169,113 @@ void FontEditControl::cancelTool()
         const QScopedValueRollback<bool> working(toolWorking, true);
         activeTool->cancel(*context);
     }
+    if (!select.hasSelection() || activeTool != &select)
+        setPreview(ToolPreview());
+    announceSelection();
+}
+
+void FontEditControl::leaveTool()
+{
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        activeTool->leave(*context);
+    }
     setPreview(ToolPreview());
+    announceSelection();
+}
+
+void FontEditControl::announceSelection()
+{
+    const bool shown = select.hasSelection();
+    if (shown == selectionShown)
+        return;
+    selectionShown = shown;
+    emit selectionChanged(shown);
+}
+
+std::unique_ptr<Glyph> FontEditControl::selectedPixels() const
+{
+    return select.selectedPixels(*context);
+}
+
+bool FontEditControl::cutSelection()
+{
+    if (!isEditable() || !select.hasSelection())
+        return false;
+    bool changed = false;
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        changed = select.clearSelected(*context, tr("Cut"), true);
+    }
+    announceSelection();
+    return changed;
+}
+
+bool FontEditControl::deleteSelection()
+{
+    if (!isEditable() || !select.hasSelection())
+        return false;
+    bool changed = false;
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        changed = select.clearSelected(*context, tr("Delete"), false);
+    }
+    announceSelection();
+    return changed;
+}
+
+void FontEditControl::pasteFloating(const Glyph& pixels)
+{
+    if (!isEditable())
+        return;
+    setTool(&select);
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        select.paste(*context, pixels, pasteCell());
+    }
+    announceSelection();
+}
+
+QPoint FontEditControl::pasteCell() const
+{
+    // Where the pointer was last seen, unless it has left since.
+    if (pointerInside)
+        return pointerCell;
+    // The top-left cell of the glyph that is in view.
+    QPoint topLeft(0, 0);
+    if (QScrollArea* area = enclosingScrollArea()) {
+        const QWidget* viewport = area->viewport();
+        const QRect shown(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        if (shown.intersects(rect()))
+            topLeft = (shown & rect()).topLeft();
+    }
+    const QPoint cell = rawCellAt(topLeft);
+    // A cell only partly in view: the next one.
+    const QRect first = cellsRect(QRect(cell, QSize(1, 1)));
+    const QPoint whole(cell.x() + (first.left() < topLeft.x() ? 1 : 0),
+                       cell.y() + (first.top() < topLeft.y() ? 1 : 0));
+    if (!currentGlyph)
+        return QPoint(0, 0);
+    return QPoint(std::clamp(whole.x(), 0, std::max(0, currentGlyph->size.width() - 1)),
+                  std::clamp(whole.y(), 0, std::max(0, currentGlyph->size.height() - 1)));
+}
+
+QMargins FontEditControl::penGuideMargins() const
+{
+    return currentGlyph ? ImageFactory::penGuideMargins(*currentGlyph) : QMargins();
 }
 
 void FontEditControl::setPreview(const ToolPreview& next)
 {
     if (preview.isEmpty() && next.isEmpty())
         return;
-    const QRect before = preview.bounds();
+    // The cells the old preview and the new one cover, row by row.
+    const QRegion cells = preview.region() + next.region();
     preview = next;
-    update(cellsRect(before.united(preview.bounds())));
+    QRegion dirty;
+    for (const QRect& rect : cells)
+        dirty += cellsRect(rect);
+    update(dirty);
 }
 
 void FontEditControl::setFont(const boost::shared_ptr<Font>& font)
@@ -203,7 +310,7 @@ void FontEditControl::showGlyph(Glyph* glyph)
 {
     // A gesture never runs over into another glyph.
     if (glyph != currentGlyph)
-        cancelTool();
+        leaveTool();
     currentGlyph = glyph;
     // Every pixel of a glyph's picture is painted; without one the parent's
     // background shows.
@@ -255,9 +362,10 @@ void FontEditControl::glyphChanged(Glyph* glyph, const QRegion& cells)
     if (glyph != currentGlyph || !currentGlyph)
         return;
     ++changesShown;
-    // Changed under a gesture by something else (an undo): the gesture ends.
-    if (!toolWorking && activeTool->isActive())
-        cancelTool();
+    // Changed by something else (an undo, a whole-glyph edit): what the tool
+    // was doing is over.
+    if (!toolWorking)
+        leaveTool();
     if (!cells.isEmpty()) {
         // Pixels alone: just their cells.
         for (const QRect& rect : cells)
@@ -365,8 +473,9 @@ void FontEditControl::recalculateMinimumSize()
         return;
     QSize size(0, 0);
     if (currentGlyph) {
-        const float width =
-            float(BaseCellSize) * float(currentGlyph->size.width()) * zoomFactor + 1.0f;
+        const QMargins margins = penGuideMargins();
+        const int columns = currentGlyph->size.width() + margins.left() + margins.right();
+        const float width = float(BaseCellSize) * float(columns) * zoomFactor + 1.0f;
         const float height =
             float(BaseCellSize) * float(currentGlyph->size.height()) * zoomFactor + 1.0f;
         size = QSize(int(width), int(height));
@@ -385,7 +494,8 @@ QPoint FontEditControl::rawCellAt(const QPointF& position) const
     // still maps to column or row 0.
     const double column = std::trunc(position.x() / BaseCellSize / double(zoomFactor));
     const double row = std::trunc(position.y() / BaseCellSize / double(zoomFactor));
-    return QPoint(int(std::clamp(column, -FarthestCell, FarthestCell)),
+    // Columns of the canvas, less those left of the bitmap.
+    return QPoint(int(std::clamp(column, -FarthestCell, FarthestCell)) - penGuideMargins().left(),
                   int(std::clamp(row, -FarthestCell, FarthestCell)));
 }
 
@@ -407,7 +517,8 @@ QRect FontEditControl::cellsRect(const QRect& cells) const
     if (cells.isEmpty())
         return QRect();
     const int s = cellSize();
-    return QRect(cells.left() * s, cells.top() * s, cells.width() * s + 1, cells.height() * s + 1);
+    const int left = cells.left() + penGuideMargins().left();
+    return QRect(left * s, cells.top() * s, cells.width() * s + 1, cells.height() * s + 1);
 }
 
 void FontEditControl::updateCell(const QPoint& cell)
@@ -422,11 +533,15 @@ void FontEditControl::mousePressEvent(QMouseEvent* event)
     QPoint inside;
     const bool inGlyph = cellAt(event->position(), &inside);
     const int before = changesShown;
+    pointerCell = rawCellAt(event->position());
+    heldButtons = event->buttons();
     {
         const QScopedValueRollback<bool> working(toolWorking, true);
         activeTool->press(*context, rawCellAt(event->position()), event->button(), event->buttons(),
                           event->modifiers());
     }
+    announceSelection();
+    showCursorShape();
     // A press inside the glyph is always shown, also when nothing changed.
     if (inGlyph && changesShown == before && currentGlyph)
         emit imageChanged(currentGlyph);
@@ -442,29 +557,106 @@ void FontEditControl::mouseMoveEvent(QMouseEvent* event)
         cursorCell = cell;
         updateCell(cursorCell);
     }
+    pointerInside = rect().contains(event->position().toPoint());
+    pointerCell = rawCellAt(event->position());
+    heldButtons = event->buttons();
+    showCursorShape();
     if (event->buttons() == Qt::NoButton) {
         // The release went elsewhere: the gesture is over.
         if (activeTool->isActive())
             cancelTool();
         return;
     }
-    const QScopedValueRollback<bool> working(toolWorking, true);
-    activeTool->move(*context, rawCellAt(event->position()), event->buttons());
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        activeTool->move(*context, pointerCell, event->buttons(), event->modifiers());
+    }
+    announceSelection();
 }
 
 void FontEditControl::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!isEditable())
         return;
-    const QScopedValueRollback<bool> working(toolWorking, true);
-    activeTool->release(*context, rawCellAt(event->position()), event->button(), event->buttons());
+    heldButtons = event->buttons();
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        activeTool->release(*context, rawCellAt(event->position()), event->button(),
+                            event->buttons(), event->modifiers());
+    }
+    announceSelection();
+    showCursorShape();
+}
+
+void FontEditControl::keyReleaseEvent(QKeyEvent* event)
+{
+    if (isEditable())
+        modifiersChanged(event, false);
+    QWidget::keyReleaseEvent(event);
+}
+
+void FontEditControl::modifiersChanged(QKeyEvent* event, bool pressed)
+{
+    Qt::KeyboardModifier changed = Qt::NoModifier;
+    switch (event->key()) {
+    case Qt::Key_Shift:
+        changed = Qt::ShiftModifier;
+        break;
+    case Qt::Key_Control:
+        changed = Qt::ControlModifier;
+        break;
+    case Qt::Key_Alt:
+        changed = Qt::AltModifier;
+        break;
+    default:
+        return;
+    }
+    if (!activeTool->isActive() || heldButtons == Qt::NoButton || event->isAutoRepeat())
+        return;
+    // The event's own modifiers may or may not count the key itself.
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    modifiers.setFlag(changed, pressed);
+    {
+        const QScopedValueRollback<bool> working(toolWorking, true);
+        activeTool->move(*context, pointerCell, heldButtons, modifiers);
+    }
+    announceSelection();
+}
+
+void FontEditControl::showCursorShape()
+{
+    const Qt::CursorShape shape = activeTool->cursorAt(pointerCell);
+    if (shape == cursor().shape())
+        return;
+    if (shape == Qt::ArrowCursor)
+        unsetCursor();
+    else
+        setCursor(shape);
+}
+
+void FontEditControl::leaveEvent(QEvent* event)
+{
+    pointerInside = false;
+    QWidget::leaveEvent(event);
 }
 
 void FontEditControl::keyPressEvent(QKeyEvent* event)
 {
     if (isEditable()) {
-        const QScopedValueRollback<bool> working(toolWorking, true);
-        if (activeTool->keyPress(*context, event)) {
+        bool used = false;
+        {
+            const QScopedValueRollback<bool> working(toolWorking, true);
+            used = activeTool->keyPress(*context, event);
+        }
+        // Escape stops any gesture, whatever the tool makes of other keys.
+        if (!used && event->key() == Qt::Key_Escape && activeTool->isActive()) {
+            cancelTool();
+            used = true;
+        }
+        if (!used)
+            modifiersChanged(event, true);
+        announceSelection();
+        if (used) {
             event->accept();
             return;
         }
@@ -591,7 +783,9 @@ void FontEditControl::fitToView()
     int width = 0;
     int height = 0;
     for (const auto& entry : currentFont->glyphs) {
-        width = std::max(width, entry.second->size.width());
+        // With the columns of its pen guides beside it.
+        const QMargins margins = ImageFactory::penGuideMargins(*entry.second);
+        width = std::max(width, entry.second->size.width() + margins.left() + margins.right());
         height = std::max(height, entry.second->size.height());
     }
     // Less what the scroll area's contents put around the canvas.

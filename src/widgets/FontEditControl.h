@@ -11,7 +11,11 @@
 // Complete, so that the type of imageChanged's argument is known to Qt's
 // meta-type system (signal spies, queued connections).
 #include "document/FontDocument.h"
+#include "drawing/FillTool.h"
+#include "drawing/LineTool.h"
 #include "drawing/PencilTool.h"
+#include "drawing/RectangleTool.h"
+#include "drawing/SelectTool.h"
 #include "drawing/ToolPreview.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"
@@ -21,6 +25,7 @@ class DrawingTool;
 class Font;
 class QKeyEvent;
 class QListWidgetItem;
+class QMargins;
 class QMouseEvent;
 class QPaintEvent;
 class QPointF;
@@ -29,7 +34,11 @@ class QWheelEvent;
 
 // The editing canvas: the document's edited glyph, magnified. The mouse goes
 // to the drawing tool (the pencil unless another is set: the left button
-// inks, the right one erases), the wheel zooms around the pointer. Every
+// inks, the right one erases), and so do the keys while the canvas has the
+// focus; the wheel zooms around the pointer. A glyph whose pen guides fall
+// beyond its bitmap gets the columns to show them beside it (ImageFactory::
+// penGuideMargins); cells there lie beyond the glyph, at negative columns
+// on the left. Every
 // change goes onto the document's undo history as a command, and the canvas
 // shows the glyph as the document says it changed; given a bare font
 // (setFont) it keeps a document of its own. It paints only the cells it is
@@ -63,11 +72,31 @@ public:
     FontDocument* document() const;
 
     // The tool the mouse draws with; null gives the pencil back. Not owned:
-    // the tool must outlive its use here. A gesture under way is cancelled.
+    // the tool must outlive its use here. The tool before is put down
+    // (DrawingTool::leave).
     void setTool(DrawingTool* tool);
     DrawingTool* tool() const { return activeTool; }
+    // The canvas's own tools, in the order of a tool bar: pencil, line,
+    // rectangle, fill, select.
+    QList<DrawingTool*> tools();
+    SelectTool* selectTool() { return &select; }
     // What the tool shows over the glyph; empty when nothing.
     const ToolPreview& toolPreview() const { return preview; }
+
+    // The selection of the select tool, for the window's Cut, Copy, Paste
+    // and Delete: whether there is one, and its pixels (null when none).
+    bool hasSelection() const { return select.hasSelection(); }
+    std::unique_ptr<Glyph> selectedPixels() const;
+    // Clears the selected pixels, one undo step ("Cut" also ends the
+    // selection, "Delete" keeps it); false when nothing was selected.
+    bool cutSelection();
+    bool deleteSelection();
+    // Chooses the select tool and floats `pixels` over the glyph until they
+    // are put down: their top-left corner at the cell under the pointer when
+    // it is over the canvas, else at the top-left cell in view.
+    void pasteFloating(const Glyph& pixels);
+    // The columns beside the bitmap for the pen guides of the glyph shown.
+    QMargins penGuideMargins() const;
 
     // Width and height set through setFieldWidth/setFieldHeight stop here; a
     // glyph already larger (from a file) may still be made smaller.
@@ -89,6 +118,10 @@ signals:
     // After every change of the zoom factor.
     void zoomChanged(float zoom);
     void gridVisibleChanged(bool visible);
+    // Another tool draws, chosen here or through setTool.
+    void toolChanged(DrawingTool* tool);
+    // A selection came or went.
+    void selectionChanged(bool hasSelection);
 
 public slots:
     void setFont(const boost::shared_ptr<Font>& font);
@@ -119,6 +152,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -138,7 +173,19 @@ private:
     QRect cellsRect(const QRect& cells) const;
     void updateCell(const QPoint& cell);
     void setPreview(const ToolPreview& next);
+    // Stops the gesture under way (DrawingTool::cancel).
     void cancelTool();
+    // Puts the tool down (DrawingTool::leave).
+    void leaveTool();
+    // Says so when a selection came or went.
+    void announceSelection();
+    // Shift, Control or Alt pressed or let go during a gesture: the tool
+    // hears it as a move where the pointer is (a rectangle filled or not).
+    void modifiersChanged(QKeyEvent* event, bool pressed);
+    // Where pasted pixels go (pasteFloating).
+    QPoint pasteCell() const;
+    // The pointer's shape as the tool wants it where the pointer is.
+    void showCursorShape();
 
     // Zooms to `zoom` keeping the glyph point at `anchor` (canvas
     // coordinates) where it is in the enclosing scroll area's viewport.
@@ -171,7 +218,17 @@ private:
     QPointer<QWidget> pendingFitViewport;
 
     PencilTool pencil;
+    LineTool line;
+    RectangleTool rectangle;
+    FillTool fill;
+    SelectTool select;
     DrawingTool* activeTool = &pencil;
+    bool selectionShown = false;
+    // The cell under the pointer while it is over the canvas.
+    QPoint pointerCell;
+    bool pointerInside = false;
+    // The buttons held at the last mouse event.
+    Qt::MouseButtons heldButtons;
     std::unique_ptr<ToolContext> context;
     ToolPreview preview;
     // While a tool is at work: changes of the glyph are its own.

@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QMargins>
 #include <QPainter>
 #include <QPixmap>
 #include <QPoint>
@@ -30,6 +31,9 @@ const QRgb PenOriginColor = 0xFF00A000;
 const QRgb AdvanceColor = 0xFFD000D0;
 // A selection's outline, apart from every other colour of the picture.
 const QRgb MarqueeColor = 0xFF0080FF;
+// The columns beside the bitmap that show where the pen stands: no pixels
+// of the glyph, so unlike both shades of its checkerboard.
+const QRgb PenMarginColor = 0xFFF3EEDC;
 
 enum CellLayer {
     Checkerboard = 1,
@@ -62,6 +66,7 @@ struct CellTiles
 {
     QBrush checkerboard;
     QBrush ink;
+    QBrush penMargin;
 };
 
 // Without the grid a cell's colour covers its grid lines too.
@@ -93,7 +98,9 @@ const CellTiles& cellTiles(int s, bool grid)
     if (cache.size() >= 8)
         cache.clear();
     const CellTiles tiles {QBrush(cellTile(s, 2, CheckerboardColor, Qt::white, grid)),
-                           QBrush(cellTile(s, 1, Qt::black, Qt::black, grid))};
+                           QBrush(cellTile(s, 1, Qt::black, Qt::black, grid)),
+                           QBrush(cellTile(s, 1, QColor::fromRgb(PenMarginColor),
+                                           QColor::fromRgb(PenMarginColor), grid))};
     return cache.emplace(key, tiles).first->second;
 }
 
@@ -112,29 +119,35 @@ void fillRing(QPainter& painter, const QRect& ring, const QColor& colour)
 }
 
 // The grid line along the top edge of row `baseline`, up to the closing grid
-// line (which the frame covers).
-void paintBaseline(QPainter& painter, const Glyph* glyph, int s)
+// line (which the frame covers), and across the pen guides' margins.
+void paintBaseline(QPainter& painter, const Glyph* glyph, int s,
+                   const QMargins& margins = QMargins())
 {
-    painter.fillRect(QRect(0, s * int(glyph->baseline), s * glyph->size.width(), 1), Qt::yellow);
+    const int left = -margins.left() * s;
+    int right = s * glyph->size.width();
+    if (margins.right() > 0)
+        right += margins.right() * s + 1;
+    painter.fillRect(QRect(left, s * int(glyph->baseline), right - left, 1), Qt::yellow);
 }
 
-// The frame: the outermost ring of pixels of the image.
 // Where the pen stands before and after a glyph with pen metrics of its own:
-// lines along the grid, where they fall within the image.
-void paintPenGuides(QPainter& painter, const Glyph* glyph, int s)
+// lines along the grid, where they fall within the image and its margins.
+void paintPenGuides(QPainter& painter, const Glyph* glyph, int s, const QMargins& margins)
 {
     if (!glyph->hasPenMetrics())
         return;
-    const int width = glyph->size.width();
+    const int first = -margins.left();
+    const int last = glyph->size.width() + margins.right();
     const int height = s * glyph->size.height() + 1;
     const int origin = -glyph->offset();
     const int end = origin + glyph->advance();
-    if (origin >= 0 && origin <= width)
+    if (origin >= first && origin <= last)
         painter.fillRect(QRect(s * origin, 0, 1, height), PenOriginColor);
-    if (end >= 0 && end <= width)
+    if (end >= first && end <= last)
         painter.fillRect(QRect(s * end, 0, 1, height), AdvanceColor);
 }
 
+// The frame: the outermost ring of pixels of the image.
 void paintBorder(QPainter& painter, const QSize& imageSize)
 {
     fillRing(painter, QRect(QPoint(0, 0), imageSize), Qt::red);
@@ -303,12 +316,25 @@ QPixmap* ImageFactory::createEditorImage(unsigned char code, const QPoint& curso
     if (!glyph)
         return new QPixmap();
     const int s = int(cellSize);
-    auto pixmap =
-        std::make_unique<QPixmap>(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
+    const QMargins margins = penGuideMargins(*glyph);
+    auto pixmap = std::make_unique<QPixmap>(
+        (glyph->size.width() + margins.left() + margins.right()) * s + 1,
+        glyph->size.height() * s + 1);
     CellPainter painter(pixmap.get());
     paintEditorImage(&painter, glyph, cursor, pixmap->rect());
     painter.end();
     return pixmap.release();
+}
+
+QMargins ImageFactory::penGuideMargins(const Glyph& glyph)
+{
+    if (!glyph.hasPenMetrics())
+        return QMargins();
+    // The guides stand on the grid lines at the pen origin and one advance
+    // on; the advance is never negative, so the origin is the leftmost.
+    const int origin = -glyph.offset();
+    const int end = origin + std::max(0, glyph.advance());
+    return QMargins(std::max(0, -origin), 0, std::max(0, end - glyph.size.width()), 0);
 }
 
 void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
@@ -320,58 +346,76 @@ void ImageFactory::paintEditorImage(QPainter* painter, const Glyph* glyph, const
         return;
     const int w = glyph->size.width();
     const int h = glyph->size.height();
-    const QRect image(0, 0, w * s + 1, h * s + 1);
-    const QRect area = exposed & image;
-    if (area.isEmpty())
+    const QMargins margins = penGuideMargins(*glyph);
+    const int left = margins.left() * s;
+    const QRect whole(0, 0, (w + margins.left() + margins.right()) * s + 1, h * s + 1);
+    if ((exposed & whole).isEmpty())
         return;
 
     painter->setRenderHint(QPainter::Antialiasing, false);
     const CellTiles& tiles = cellTiles(s, grid);
-    const int margin = grid ? 1 : 0;
-    // White background, grid and checkerboard in one fill.
-    painter->fillRect(area, tiles.checkerboard);
+    // The margins' cells, grid lines and all; the bitmap's frame closes them.
+    if (margins.left() > 0)
+        painter->fillRect(exposed & QRect(0, 0, left, whole.height()), tiles.penMargin);
+    if (margins.right() > 0)
+        painter->fillRect(exposed & QRect(left + w * s + 1, 0, margins.right() * s,
+                                          whole.height()),
+                          tiles.penMargin);
 
-    // Ink, one fill per run of set pixels in a row; the tile keeps the grid
-    // lines between them white.
-    const int firstColumn = area.left() / s;
-    const int lastColumn = std::min(w - 1, area.right() / s);
-    const int firstRow = area.top() / s;
-    const int lastRow = std::min(h - 1, area.bottom() / s);
-    // A tool's preview shows its cells in place of the glyph's.
-    const auto isInk = [glyph, preview](int x, int y) {
-        if (preview) {
-            const int shown = preview->cell(x, y);
-            if (shown >= 0)
-                return shown == 1;
-        }
-        return glyph->field[x][y] == 1;
-    };
-    for (int y = firstRow; y <= lastRow; ++y) {
-        int x = firstColumn;
-        while (x <= lastColumn) {
-            if (!isInk(x, y)) {
-                ++x;
-                continue;
+    // From here on in the bitmap's coordinates; the tiles move along, so its
+    // checkerboard starts grey at its own first cell.
+    painter->save();
+    painter->translate(left, 0);
+    const QRect image(0, 0, w * s + 1, h * s + 1);
+    const QRect area = exposed.translated(-left, 0) & image;
+    if (!area.isEmpty()) {
+        const int margin = grid ? 1 : 0;
+        // White background, grid and checkerboard in one fill.
+        painter->fillRect(area, tiles.checkerboard);
+
+        // Ink, one fill per run of set pixels in a row; the tile keeps the
+        // grid lines between them white.
+        const int firstColumn = area.left() / s;
+        const int lastColumn = std::min(w - 1, area.right() / s);
+        const int firstRow = area.top() / s;
+        const int lastRow = std::min(h - 1, area.bottom() / s);
+        // A tool's preview shows its cells in place of the glyph's.
+        const auto isInk = [glyph, preview](int x, int y) {
+            if (preview) {
+                const int shown = preview->cell(x, y);
+                if (shown >= 0)
+                    return shown == 1;
             }
-            int end = x;
-            while (end < lastColumn && isInk(end + 1, y))
-                ++end;
-            painter->fillRect(
-                QRect(x * s + margin, y * s + margin, (end - x + 1) * s - margin, s - margin),
-                tiles.ink);
-            x = end + 1;
+            return glyph->field[x][y] == 1;
+        };
+        for (int y = firstRow; y <= lastRow; ++y) {
+            int x = firstColumn;
+            while (x <= lastColumn) {
+                if (!isInk(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < lastColumn && isInk(end + 1, y))
+                    ++end;
+                painter->fillRect(
+                    QRect(x * s + margin, y * s + margin, (end - x + 1) * s - margin, s - margin),
+                    tiles.ink);
+                x = end + 1;
+            }
         }
     }
 
     // Lines of the whole image: the painter clips them to what is exposed.
-    paintPenGuides(*painter, glyph, s);
-    paintBaseline(*painter, glyph, s);
+    paintPenGuides(*painter, glyph, s, margins);
+    paintBaseline(*painter, glyph, s, margins);
     paintBorder(*painter, image.size());
     if (preview && !preview->marqueeCells().isNull())
         paintMarquee(*painter, preview->marqueeCells(), s);
     // A cursor beyond the glyph (it shrank under it) lies beyond the image.
     if (cursor.x() >= 0 && cursor.x() < w && cursor.y() >= 0 && cursor.y() < h)
         paintCursor(*painter, cursor, s);
+    painter->restore();
 }
 
 QPixmap* ImageFactory::createFontPreviewImage(const QString& text)

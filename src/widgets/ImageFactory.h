@@ -7,6 +7,7 @@
 class Font;
 class Glyph;
 class QImage;
+class QMargins;
 class QPainter;
 class QPixmap;
 class QPoint;
@@ -33,13 +34,20 @@ public:
     void drawBorder(QPixmap* pixmap);
     void drawCursor(QPixmap* pixmap, const QPoint& cursor);
 
+    // The columns the editor image adds left and right of a glyph's bitmap,
+    // so that its pen guides show where they fall beyond it: the pen origin
+    // of a glyph whose bitmap starts right of the pen (offset > 0), the
+    // advance of one that steps beyond its width. None for any other glyph.
+    static QMargins penGuideMargins(const Glyph& glyph);
+
     // The part of the glyph's editor image that lies in `exposed` (image
     // coordinates), painted with `painter`, whose origin is the image's
     // top-left corner. The work follows the exposed cells, not the glyph's
     // size; pixels painted beyond `exposed` are those of the image too.
     // Without the grid, each cell's colour covers its grid lines as well. A
     // tool's preview shows its cells in place of the glyph's, and the
-    // outline of its selection.
+    // outline of its selection. The columns of penGuideMargins lie either
+    // side of the bitmap, in a colour of their own, crossed by the guides.
     void paintEditorImage(QPainter* painter, const Glyph* glyph, const QPoint& cursor,
                           const QRect& exposed, bool grid = true,
                           const ToolPreview* preview = nullptr) const;
