@@ -14,6 +14,8 @@ PIXARO_PACKAGES=(
     # The export tests: headers built for an AVR and run on its simulator,
     # BDF files through the X font compiler.
     gcc-avr avr-libc simavr libsimavr-dev xfonts-utils
+    # Exported headers next to the Arduino core's Arduino.h.
+    arduino-core-avr
     ccache
     # the icon, rendered at build time
     librsvg2-bin

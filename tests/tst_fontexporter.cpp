@@ -197,6 +197,20 @@ void TestFontExporter::identifiers_data()
                                            << "v1_5";
     QTest::newRow("comment in the name") << "a*/b"
                                          << "a_b";
+    QTest::newRow("a C library's function") << "clock.pxro"
+                                            << "clockFont";
+    QTest::newRow("an Arduino core's function") << "delay"
+                                                << "delayFont";
+    QTest::newRow("an Arduino core's object") << "Serial.ttf"
+                                              << "SerialFont";
+    QTest::newRow("an avr-libc function") << "itoa"
+                                          << "itoaFont";
+    QTest::newRow("capitals only, as macros are") << "LCD"
+                                                  << "LCDFont";
+    QTest::newRow("a digit, then capitals") << "8X8"
+                                            << "Font8X8";
+    QTest::newRow("a library's name in a longer one") << "clock 16"
+                                                      << "clock_16";
 }
 
 void TestFontExporter::identifiers()
@@ -206,7 +220,8 @@ void TestFontExporter::identifiers()
     QCOMPARE(CIdentifier::fromFontName(name), identifier);
     QVERIFY(CIdentifier::isValid(identifier));
 
-    for (const char* bad : {"", "9lives", "a-b", "static", "__reserved", "_Reserved", "ä"})
+    for (const char* bad : {"", "9lives", "a-b", "static", "__reserved", "_Reserved", "_font",
+                            "ä", "clock", "delay", "Serial", "strcpy_P", "HIGH", "A0"})
         QVERIFY2(!CIdentifier::isValid(QString::fromUtf8(bad)), bad);
     QCOMPARE(CIdentifier::commentText(QStringLiteral("a*/b/*c?"
                                                      "?/\xe4")),
@@ -228,7 +243,13 @@ void TestFontExporter::suggestedFileNames_data()
     QTest::newRow("empty") << ""
                            << "Unnamed.h";
     QTest::newRow("a way elsewhere") << "../x"
-                                     << ".._x.h";
+                                     << "x.h";
+    QTest::newRow("quotes, backslash, control characters") << "\"Big\"\\\t8\x7f" "16 'px'"
+                                                           << "Big_8_16 px.h";
+    QTest::newRow("what other systems refuse") << "a:b*c?d<e>f|g"
+                                               << "a_b_c_d_e_f_g.h";
+    QTest::newRow("a leading dash") << "--rf"
+                                    << "rf.h";
 }
 
 void TestFontExporter::suggestedFileNames()
@@ -385,7 +406,8 @@ void TestFontExporter::refusedFontsLeaveNoFile_data()
     ExportOptions badName;
     badName.identifier = QStringLiteral("9lives");
     QTest::newRow("bad C name") << drawnNewFont() << "gfx" << badName
-                                << "\"9lives\" is not a name a C compiler takes";
+                                << "\"9lives\" is not a name a C compiler takes: ASCII letters, "
+                                   "digits and underscores, not starting with a digit";
     QTest::newRow("unknown format")
         << drawnNewFont() << "png" << ExportOptions() << "there is no export format \"png\"";
     auto sizeless = drawnNewFont();

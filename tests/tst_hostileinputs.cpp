@@ -243,7 +243,8 @@ bool TestHostileInputs::loadThroughDialog(const QString& path,
         QVERIFY(font);
         QVERIFY(!font->glyphs.empty());
         const Shown now = shown();
-        QCOMPARE(now.fontLabel, QStringLiteral("Currently editing: <b>%1</b> ").arg(fileName));
+        QCOMPARE(now.fontLabel, QStringLiteral("Currently editing: <b>%1</b> ")
+                                    .arg(QFileInfo(path).completeBaseName()));
         QCOMPARE(now.items, int(font->glyphs.size()));
         QCOMPARE(now.edited, font->glyphs.begin()->second);
         QCOMPARE(now.glyphLabel, MainWindow::glyphLabelText(font->glyphs.begin()->second->code));

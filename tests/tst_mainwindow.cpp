@@ -220,13 +220,13 @@ void TestMainWindow::fontLabelFollowsTheFont()
     FileDialogAnswer answer([&](QFileDialog*) { return path; });
     window->doSave();
     QVERIFY(answer.answered);
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>label.pxro</b> "));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>label</b> "));
 
     // An edit marks the font unsaved again.
     auto* canvas = child<FontEditControl>();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, cellCentre(canvas, 1, 1));
     QCOMPARE(label("fontLabel"),
-             QStringLiteral("Currently editing: <b>label.pxro</b> <i>(unsaved)</i> "));
+             QStringLiteral("Currently editing: <b>label</b> <i>(unsaved)</i> "));
 
     // A name from a file is shown as text, never as markup.
     Font named;
@@ -390,9 +390,13 @@ void TestMainWindow::saveSuggestion_data()
     QTest::newRow("no extension") << QStringLiteral("5x7") << QStringLiteral("/home/u/5x7.pxro");
     QTest::newRow("imported") << QStringLiteral("DejaVuSans.ttf")
                               << QStringLiteral("/home/u/DejaVuSans.pxro");
-    QTest::newRow("upper case") << QStringLiteral("LCD.PXRO") << QStringLiteral("/home/u/LCD.PXRO");
+    QTest::newRow("upper case") << QStringLiteral("LCD.PXRO") << QStringLiteral("/home/u/LCD.pxro");
     QTest::newRow("name with a path")
-        << QStringLiteral("../../etc/x.pxro") << QStringLiteral("/home/u/x.pxro");
+        << QStringLiteral("../../etc/x.pxro") << QStringLiteral("/home/u/etc_x.pxro");
+    QTest::newRow("quotes and a backslash")
+        << QStringLiteral("My \"Big\" 8\\16") << QStringLiteral("/home/u/My Big 8_16.pxro");
+    QTest::newRow("control characters and a leading dash")
+        << QStringLiteral("-\t-rf\n*") << QStringLiteral("/home/u/rf_.pxro");
 }
 
 void TestMainWindow::saveSuggestion()
@@ -426,9 +430,11 @@ void TestMainWindow::saveAndLoadRoundTrip()
     QVERIFY(QFile::exists(path));
     QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Saved")));
 
+    // Named after its file, which stores no name: a copy is named after the copy.
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>mine</b> "));
     const auto saved = NativeFontLoader().load(path);
     QVERIFY(saved);
-    QCOMPARE(saved->name, QStringLiteral("mine.pxro"));
+    QCOMPARE(saved->name, QString());
     QVERIFY(saved->getGlyph(0)->isBitSet(2, 3));
 
     // Save as... always asks, and offers the saved name where it was saved.
@@ -470,10 +476,10 @@ void TestMainWindow::loadTrueType()
     QVERIFY(answer.answered);
     QCOMPARE(announced.count(), 1);
     const auto loaded = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
-    QCOMPARE(loaded->name, QStringLiteral("DejaVuSans.ttf"));
+    QCOMPARE(loaded->name, QStringLiteral("DejaVuSans"));
     QCOMPARE(loaded->glyphs.size(), size_t(256));
     QVERIFY(!loaded->changed);
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSans.ttf</b> "));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSans</b> "));
 
     // An imported font has no Pixaro file yet: Save asks, away from the
     // system's font folder.

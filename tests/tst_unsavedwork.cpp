@@ -226,7 +226,7 @@ void TestUnsavedWork::changedFontIsAskedAbout()
         window->doLoad();
     }
     QVERIFY(answer.answered);
-    QCOMPARE(answer.text, QStringLiteral("Save changes to work.pxro?"));
+    QCOMPARE(answer.text, QStringLiteral("Save changes to work?"));
 
     const bool proceeds =
         button == QMessageBox::Discard || (button == QMessageBox::Save && !saveFails);
@@ -308,7 +308,7 @@ void TestUnsavedWork::saveWritesInPlace()
     QVERIFY(onDisk);
     QVERIFY(onDisk->getGlyph(0)->isBitSet(3, 3));
     QVERIFY(!QFile::exists(home.filePath(QStringLiteral("work.pxro"))));
-    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>work.pxro</b> "));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>work</b> "));
     QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("Saved")));
 
     // Save as... asks, starting where the font lives.
@@ -357,7 +357,7 @@ void TestUnsavedWork::typedNameGetsExtensionAndReopens()
              qPrintable(listed.join('|')));
     QVERIFY(listed.contains(QStringLiteral("All files (*)")));
     QVERIFY(canvas()->glyph()->isBitSet(4, 4));
-    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>clock.pxro</b> "));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>clock</b> "));
 }
 
 void TestUnsavedWork::nativeFileOpensByContent()
@@ -406,7 +406,7 @@ void TestUnsavedWork::spinBoxesShowTheEditedGlyph()
     window->doNew();
     QCOMPARE(shown(), (QList<int> {7, 8, 8}));
 
-    auto tall = workFont(QStringLiteral("tall.pxro"));
+    auto tall = workFont(QString());
     tall->getGlyph(0)->setSize(QSize(8, 14));
     tall->getGlyph(0)->setBaseline(11);
     const QString tallPath = home.filePath(QStringLiteral("fonts/tall.pxro"));
@@ -509,7 +509,7 @@ void TestUnsavedWork::undoGoesBackToTheGlyphItChanged()
 
 void TestUnsavedWork::largeGlyphIsNeverCropped()
 {
-    auto font = workFont(QStringLiteral("big.pxro"));
+    auto font = workFont(QString());
     Glyph* big = font->getGlyph(65);
     big->setSize(QSize(80, 60));
     big->setBaseline(50);
@@ -541,13 +541,13 @@ void TestUnsavedWork::titleFollowsTheCleanState()
 {
     makeWindow();
     open(workPath);
-    QCOMPARE(window->windowTitle(), QStringLiteral("work.pxro[*] - Pixaro"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("work[*] - Pixaro"));
     QVERIFY(!window->isWindowModified());
     clickCanvas(1, 2);
     QVERIFY(window->isWindowModified());
     action("actionUndo")->trigger();
     QVERIFY(!window->isWindowModified());
-    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>work.pxro</b> "));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>work</b> "));
 }
 
 QTEST_MAIN(TestUnsavedWork)

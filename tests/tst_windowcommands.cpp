@@ -580,13 +580,14 @@ void TestWindowCommands::renamedFontKeepsItsName()
         child<QAction>("actionRename")->trigger();
     }
     child<QAction>("actionUndo")->trigger();
-    QCOMPARE(document()->font()->name, QStringLiteral("sample.pxro"));
+    QCOMPARE(document()->font()->name, QStringLiteral("sample"));
     const QString third = home.filePath(QStringLiteral("third.pxro"));
     {
         FileDialogAnswer answer([&](QFileDialog*) { return third; });
         window->doSaveAs();
     }
-    QCOMPARE(NativeFontLoader().load(third)->name, QStringLiteral("third.pxro"));
+    QCOMPARE(document()->font()->name, QStringLiteral("third"));
+    QCOMPARE(NativeFontLoader().load(third)->name, QString());
 }
 
 QTEST_MAIN(TestWindowCommands)

@@ -6,6 +6,8 @@
 #include "app/MainWindowUi.h"
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
+#include "export/FontExporter.h"
+#include "io/FontFileName.h"
 #include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
@@ -45,7 +47,6 @@ namespace {
 
 // Stored escaped so that the rich-text font label shows the angle brackets.
 const QString UnnamedFont = QStringLiteral("&lt;Unnamed&gt;");
-const QString UnnamedFile = QStringLiteral("Unnamed.pxro");
 const QString NativeSuffix = QStringLiteral("pxro");
 const qsizetype LongestShownName = 255;
 const QString FontFolderKey = QStringLiteral("files/fontFolder");
@@ -270,15 +271,18 @@ bool MainWindow::openFile(const QString& path)
     // Only a Pixaro font is saved back where it came from; an imported font
     // asks where its Pixaro file goes.
     const bool native = result.format == FontFileReader::Format::Native;
-    const QString fileName = QFileInfo(path).fileName();
-    // A Pixaro font keeps the name stored in it; the others, and a font
-    // stored without a usable name (none, or noise from a damaged file), are
-    // named after their file.
-    if (!native || !isUsableName(result.font->name))
-        result.font->setName(fileName);
+    // A Pixaro font keeps a name the user gave it; the others, and a font
+    // stored without one (none, a file name as earlier versions stored, or
+    // noise from a damaged file), are named after their file, and follow it.
+    const bool ownName = native && isUsableName(result.font->name) &&
+        !FontFileName::isFileName(result.font->name);
+    const QString automatic = FontFileName::automaticName(path);
+    if (!ownName)
+        result.font->setName(automatic);
     auto document = std::make_unique<FontDocument>(
         result.font, native ? QFileInfo(path).absoluteFilePath() : QString());
-    document->setAutomaticName(fileName);
+    if (!ownName)
+        document->setAutomaticName(automatic);
     setDocument(std::move(document));
     addRecentFile(path);
     // The folder of the user's own fonts, not of the system's outline fonts.
@@ -309,11 +313,11 @@ void MainWindow::doImport()
         return;
     const FontFileReader::Result result = FontFileReader::read(dialog.fileName(), dialog.options());
     if (result.font) {
-        const QString fileName = QFileInfo(dialog.fileName()).fileName();
-        result.font->setName(fileName);
+        const QString automatic = FontFileName::automaticName(dialog.fileName());
+        result.font->setName(automatic);
         // An import has no Pixaro file of its own yet: Save asks where it goes.
         auto document = std::make_unique<FontDocument>(result.font);
-        document->setAutomaticName(fileName);
+        document->setAutomaticName(automatic);
         setDocument(std::move(document));
     }
     statusBar()->showMessage(dialog.report(result));
@@ -334,17 +338,8 @@ void MainWindow::rememberFontFolder(const QString& path)
 
 QString MainWindow::suggestedSavePath(const QString& folder, const QString& fontName)
 {
-    if (fontName == UnnamedFont)
-        return folder + QLatin1Char('/') + UnnamedFile;
-    // A name read from a file is only ever a file name, never a way elsewhere.
-    QString name = QFileInfo(fontName).fileName();
-    const QString suffix = QFileInfo(name).suffix();
-    // Never propose to overwrite the outline font a font was imported from.
-    if (suffix.isEmpty())
-        name += QLatin1Char('.') + NativeSuffix;
-    else if (suffix.compare(NativeSuffix, Qt::CaseInsensitive) != 0)
-        name = name.left(name.size() - suffix.size()) + NativeSuffix;
-    return folder + QLatin1Char('/') + name;
+    // Never a way elsewhere, never the outline font's own file.
+    return folder + QLatin1Char('/') + FontExporter::suggestedFileName(fontName, NativeSuffix);
 }
 
 void MainWindow::doSave()
@@ -386,14 +381,17 @@ bool MainWindow::saveAs()
 
 bool MainWindow::saveTo(const QString& path)
 {
-    // A font named after its file takes the new file's name, which the file
-    // stores; a name the user gave it stays. A failed save keeps the old one.
+    // A font named after its file takes the new file's name and the file
+    // stores none, so that a copy is named after the copy; a name the user
+    // gave it stays, and is stored. A failed save keeps the old name.
     const QString previousName = font->name;
     const bool namedAfterFile = currentDocument->isNamedAfterFile();
     if (namedAfterFile)
-        font->setName(QFileInfo(path).fileName());
+        font->setName(FontFileName::automaticName(path));
     QString error;
-    if (!NativeFontSaver().save(font, path, &error)) {
+    if (!NativeFontSaver().save(font, path, &error,
+                                namedAfterFile ? NativeFontSaver::Name::NotStored
+                                               : NativeFontSaver::Name::Stored)) {
         font->setName(previousName);
         statusBar()->showMessage(
             tr("Could not save %1: %2").arg(QDir::toNativeSeparators(path), error));

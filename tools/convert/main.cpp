@@ -1,5 +1,7 @@
 // pixaro-convert INPUT OUTPUT [options]: reads a Pixaro or outline font and
 // writes a .pxro file or any format of the export plug-ins, for build scripts.
+#include "export/CIdentifier.h"
+#include "io/FontFileName.h"
 #include "io/FontFileReader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
@@ -119,8 +121,10 @@ int main(int argc, char* argv[])
         QStringLiteral("N"));
     const QCommandLineOption nameOption(
         QStringLiteral("name"),
-        tr("The stem of the C names in an exported header (default: from the font's name)."),
-        QStringLiteral("IDENTIFIER"));
+        tr("The stem of the C names in an exported header (default: from the font's name), "
+           "or the font's name in a .pxro file (default: the name the font has, an outline "
+           "font's family and size, or none, so that it is named after its file)."),
+        QStringLiteral("NAME"));
     const QCommandLineOption sizeOption(
         QStringLiteral("size"), tr("Pixel height an outline font is rendered at (default 16)."),
         QStringLiteral("N"), QStringLiteral("16"));
@@ -226,10 +230,22 @@ int main(int argc, char* argv[])
                            "not \"%1\"")
                             .arg(parser.value(lineOption)));
     }
-    options.identifier = parser.value(nameOption);
+    const QString name = parser.value(nameOption);
+    if (parser.isSet(nameOption)) {
+        if (format == NativeFormat) {
+            if (name.trimmed().isEmpty())
+                return fail(BadCommand, tr("--name takes the font's name, not an empty text"));
+        } else {
+            // Refused here rather than by the exporter: no name of a library
+            // (delay, clock) reaches a firmware build.
+            const QString problem = CIdentifier::problem(name);
+            if (!problem.isEmpty())
+                return fail(BadCommand, tr("--name takes a C name: %1").arg(problem));
+            options.identifier = name;
+        }
+    }
     if (format == NativeFormat) {
-        for (const QCommandLineOption* exportOnly :
-             {&rangeOption, &spacingOption, &lineOption, &nameOption}) {
+        for (const QCommandLineOption* exportOnly : {&rangeOption, &spacingOption, &lineOption}) {
             if (parser.isSet(*exportOnly))
                 return fail(BadCommand,
                             tr("--%1 applies to exports, not to .pxro files")
@@ -246,15 +262,29 @@ int main(int argc, char* argv[])
     if (!read.font)
         return fail(Failed, tr("cannot read %1: %2").arg(input, read.error));
     const boost::shared_ptr<Font> font = read.font;
-    // An outline font is named after its file and size, as the C names will be.
+    // As the editor names it: an outline font after its face and size, a
+    // Pixaro font by the name the user gave it; any other font is named after
+    // its file, as the C names of an export will be.
+    QString ownName;
     if (read.format == FontFileReader::Format::Outline)
-        font->setName(QFileInfo(input).completeBaseName() + QString::number(outline.pixelHeight));
+        ownName = FontFileName::outlineFontName(input, outline.pixelHeight);
+    else if (read.format == FontFileReader::Format::Native && !FontFileName::isFileName(font->name))
+        ownName = font->name;
+    const bool namedAfterFile = ownName.isEmpty();
+    font->setName(namedAfterFile ? FontFileName::automaticName(input) : ownName);
 
     if (format == NativeFormat) {
-        // As the editor's Save does: the file stores the name it is saved under.
-        font->setName(QFileInfo(output).fileName());
+        // As the editor's Save as does: a font named after its file is named
+        // after the new one, which stores no name.
+        if (parser.isSet(nameOption))
+            font->setName(name.trimmed());
+        else if (namedAfterFile)
+            font->setName(FontFileName::automaticName(output));
+        const auto stored = namedAfterFile && !parser.isSet(nameOption)
+            ? NativeFontSaver::Name::NotStored
+            : NativeFontSaver::Name::Stored;
         QString error;
-        if (!NativeFontSaver().save(font, output, &error))
+        if (!NativeFontSaver().save(font, output, &error, stored))
             return fail(Failed, tr("cannot write %1: %2").arg(output, error));
         say(tr("Wrote %1: Pixaro font, %2 glyphs, %3 bytes")
                 .arg(output)
