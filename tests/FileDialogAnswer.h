@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalWatch.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -7,8 +9,8 @@
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -16,12 +18,12 @@
 #include <functional>
 #include <utility>
 
-// Answers the next modal file dialog once it is up: `answer` sees it and
-// returns the file name to accept, or an empty string to cancel. Needs Qt's
-// own dialogs (Qt::AA_DontUseNativeDialogs), which the tests can reach.
-// Whatever modal dialog is still up after the deadline, also one the file
-// dialog asks itself (such as whether to replace a file), is turned down and
-// fails the test, so a test never hangs in a dialog nobody answers.
+// Answers the next modal file dialog once it is up, if it comes before the
+// deadline: `answer` sees it and returns the file name to accept, or an empty
+// string to cancel. Needs Qt's own dialogs (Qt::AA_DontUseNativeDialogs),
+// which the tests can reach. Any other modal dialog, also one the file dialog
+// asks itself (such as whether to replace a file), fails the test at once
+// (ModalWatch), so a test never hangs in a dialog nobody answers.
 class FileDialogAnswer : public QObject
 {
 public:
@@ -29,14 +31,16 @@ public:
         : answerWith(std::move(answer)), deadlineMs(deadlineMs)
     {
         clock.start();
+        ModalWatch::expect(this, [this](QWidget* modal) {
+            return qobject_cast<QFileDialog*>(modal) &&
+                (modal == current || (!answered && clock.elapsed() <= this->deadlineMs));
+        });
         poller.setInterval(10);
         connect(&poller, &QTimer::timeout, this, &FileDialogAnswer::poll);
         poller.start();
-        // A timer of its own: it fires also while the answer is on the stack.
-        watchdog.setInterval(100);
-        connect(&watchdog, &QTimer::timeout, this, &FileDialogAnswer::watch);
-        watchdog.start();
     }
+
+    ~FileDialogAnswer() override { ModalWatch::forget(this); }
 
     bool answered = false;
 
@@ -44,9 +48,10 @@ private:
     void poll()
     {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (answered || !dialog || !dialog->isVisible())
+        if (answered || !dialog || !dialog->isVisible() || clock.elapsed() > deadlineMs)
             return;
         answered = true;
+        current = dialog;
         poller.stop();
         const QString fileName = answerWith(dialog);
         if (fileName.isEmpty()) {
@@ -73,23 +78,10 @@ private:
         static_cast<QDialog*>(dialog)->accept();
     }
 
-    void watch()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || clock.elapsed() <= deadlineMs)
-            return;
-        const auto* box = qobject_cast<QMessageBox*>(modal);
-        const QString what = modal->windowTitle() + QStringLiteral(": ") +
-            (box ? box->text() : QString::fromLatin1(modal->metaObject()->className()));
-        QTest::qFail(qPrintable(QStringLiteral("a dialog nobody answered stayed up: ") + what),
-                     __FILE__, __LINE__);
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-    }
-
     std::function<QString(QFileDialog*)> answerWith;
     int deadlineMs;
     QElapsedTimer clock;
     QTimer poller;
-    QTimer watchdog;
+    // The dialog answered, while it is still up.
+    QPointer<QFileDialog> current;
 };

@@ -306,8 +306,8 @@ void TestHostileInputs::startUpWithDamagedDefaultFont()
         // A name length far beyond the file's 4 kB: refused before any record.
         writeRandomFile(defaultFontPath, 20240601, 4096);
     } else if (kind == QLatin1String("unreadable")) {
-        // Root reads any file: the test runs again as an ordinary user.
-        if (Unprivileged::isRoot()) {
+        // Root reads any file: the test runs again where permission bits apply.
+        if (Unprivileged::bypassesPermissions()) {
             QString output;
             const int failed =
                 Unprivileged::runTestFunction(QStringLiteral("startUpWithDamagedDefaultFont"),
@@ -417,8 +417,8 @@ void TestHostileInputs::loadFolder()
 
 void TestHostileInputs::loadUnreadableFile()
 {
-    // Root reads any file: the test runs again as an ordinary user.
-    if (Unprivileged::isRoot()) {
+    // Root reads any file: the test runs again where permission bits apply.
+    if (Unprivileged::bypassesPermissions()) {
         QString output;
         const int failed =
             Unprivileged::runTestFunction(QStringLiteral("loadUnreadableFile"), QString(), &output);

@@ -255,7 +255,7 @@ void TestSaveFaults::permissionRefused()
 
     const auto newFont = makeFont("new", 12, 16, 1);
     const int saved = Unprivileged::run(
-        [&] { return NativeFontSaver().save(newFont, path) ? 1 : 0; }, {dir.path(), path});
+        [&] { return NativeFontSaver().save(newFont, path) ? 1 : 0; });
 
     // Restore the bits first, so the temporary directory can be removed.
     chmod(dirName.constData(), 0755);
