@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -105,6 +106,8 @@ private slots:
     void failedLoadKeepsFont_data();
     void failedLoadKeepsFont();
     void formContents();
+    void labelsShowTheWholeText_data();
+    void labelsShowTheWholeText();
     void pluginReport_data();
     void pluginReport();
     void previewFollowsTheLineEdit();
@@ -587,6 +590,50 @@ QStringList actionTexts(const QWidget* widget)
 }
 
 } // namespace
+
+void TestMainWindow::labelsShowTheWholeText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("an imported font") << "DejaVu Sans Mono 16";
+    QTest::newRow("markup characters") << "Clock <digits> & dial, 8 × 16";
+    QTest::newRow("a long name")
+        << "An outline font rendered sixteen pixels high for an OLED module of 128 by 64 pixels";
+}
+
+// At the size the window first opens at (smaller than a 1280 pixel wide
+// screen gives it), every word of both labels shows, the unsaved mark too.
+void TestMainWindow::labelsShowTheWholeText()
+{
+    QFETCH(QString, name);
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("window"));
+    const QString path = home.filePath(QStringLiteral("labels.pxro"));
+    QVERIFY(NativeFontSaver().save(smallFont(name), path));
+    makeWindow();
+    QVERIFY(window->openFile(path));
+    auto* canvas = child<FontEditControl>();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, cellCentre(canvas, 1, 1));
+    QCoreApplication::processEvents();
+    const auto* fontLabel = child<QLabel>("fontLabel");
+    QVERIFY(fontLabel->text().endsWith(QStringLiteral("<i>(unsaved)</i> ")));
+    for (const QLabel* label : {fontLabel, static_cast<const QLabel*>(child<QLabel>("glyphLabel"))}) {
+        // The label's text laid out in the room it has: no word sticks out,
+        // no line is below its bottom.
+        QTextDocument text;
+        text.setDefaultFont(label->font());
+        text.setDocumentMargin(0);
+        text.setHtml(label->text());
+        const QRect room = label->contentsRect();
+        text.setTextWidth(room.width());
+        QVERIFY2(text.size().width() <= room.width() + 1 &&
+                     text.size().height() <= room.height() + 1,
+                 qPrintable(QStringLiteral("%1 needs %2 x %3, has %4 x %5")
+                                .arg(label->objectName())
+                                .arg(text.size().width())
+                                .arg(text.size().height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    }
+}
 
 void TestMainWindow::formContents()
 {

@@ -4,6 +4,7 @@
 // nothing else, copy and paste carry a glyph through the clipboard, and a
 // renamed font keeps its name in its file.
 #include "DialogAnswer.h"
+#include "ExportDialogAnswer.h"
 #include "FileDialogAnswer.h"
 #include "GlyphPicture.h"
 #include "PixaroVersion.h"
@@ -33,6 +34,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -91,6 +93,7 @@ private slots:
     void revertGoesBackToTheChosenGlyph();
     void copyAndPasteThroughTheClipboard();
     void renamedFontKeepsItsName();
+    void dialogsSayWhatTheyDoAndStartWhereTheUserWas();
 
 private:
     void makeWindow(bool withPlugin = false);
@@ -588,6 +591,129 @@ void TestWindowCommands::renamedFontKeepsItsName()
     }
     QCOMPARE(document()->font()->name, QStringLiteral("third"));
     QCOMPARE(NativeFontLoader().load(third)->name, QString());
+}
+
+// Each file dialog says what it does, offers a file name that needs no
+// quoting, and starts in the folder last used for its kind of file: fonts,
+// imports, exports.
+void TestWindowCommands::dialogsSayWhatTheyDoAndStartWhereTheUserWas()
+{
+    QDir base(home.filePath(QStringLiteral("places")));
+    QVERIFY(base.removeRecursively() || !base.exists());
+    for (const char* folder : {"fonts", "imports", "exports"})
+        QVERIFY(base.mkpath(QLatin1String(folder)));
+    const QString fonts = base.filePath(QStringLiteral("fonts"));
+    const QString imports = base.filePath(QStringLiteral("imports"));
+    const QString exports = base.filePath(QStringLiteral("exports"));
+    // A font whose name holds quotes and a backslash.
+    const QString font = fonts + QStringLiteral("/big.pxro");
+    QVERIFY(NativeFontSaver().save(sampleFont(QStringLiteral("My \"Big\" 8\\16")), font));
+    // A BDF file as any BDF writer makes one: one glyph, '!'.
+    const QString bdf = imports + QStringLiteral("/dial.bdf");
+    {
+        QFile file(bdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("STARTFONT 2.1\nFONT -misc-dial\nSIZE 8 75 75\nFONTBOUNDINGBOX 2 8 0 -1\n"
+                   "CHARS 1\nSTARTCHAR exclam\nENCODING 33\nSWIDTH 500 0\nDWIDTH 2 0\n"
+                   "BBX 2 8 0 -1\nBITMAP\n40\n40\n40\n40\n40\n00\n40\n00\nENDCHAR\n"
+                   "ENDFONT\n");
+    }
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("files"));
+    makeWindow(true);
+
+    struct Seen
+    {
+        QString title;
+        QString folder;
+        QString file;
+    };
+    const auto see = [](QFileDialog* dialog) {
+        return Seen {dialog->windowTitle(), dialog->directory().absolutePath(),
+                     dialog->selectedFiles().value(0)};
+    };
+    const auto open = [&](const QString& path) {
+        Seen seen;
+        FileDialogAnswer answer([&](QFileDialog* dialog) {
+            seen = see(dialog);
+            return path;
+        });
+        window->doLoad();
+        [&] { QVERIFY(answer.answered); }();
+        return seen;
+    };
+    const auto importFrom = [&](const QString& path) {
+        Seen seen;
+        DialogAnswer<ImportDialog> answer([&](ImportDialog* dialog) {
+            FileDialogAnswer browse([&](QFileDialog* files) {
+                seen = see(files);
+                return path;
+            });
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("browseButton")),
+                              Qt::LeftButton);
+            QVERIFY(browse.answered);
+            dialog->accept();
+        });
+        window->doImport();
+        [&] { QVERIFY(answer.answered); }();
+        return seen;
+    };
+    const auto exportTo = [&](const QString& path) {
+        Seen seen;
+        ExportDialogAnswer answer([](QDialog*) { return true; }, [&](QFileDialog* dialog) {
+            seen = see(dialog);
+            return path;
+        });
+        window->doExport();
+        [&] { QVERIFY(answer.fileShown); }();
+        return seen;
+    };
+
+    // Fonts: the home folder at first, then where the user's fonts are.
+    Seen seen = open(font);
+    QCOMPARE(seen.title, QStringLiteral("Open font"));
+    QCOMPARE(seen.folder, QDir::homePath());
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>My &quot;Big&quot; 8\\16</b> "));
+    window->doNew();
+    {
+        FileDialogAnswer answer([&](QFileDialog* dialog) {
+            seen = see(dialog);
+            return QString();
+        });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(seen.title, QStringLiteral("Save font as"));
+    QCOMPARE(seen.file, fonts + QStringLiteral("/Unnamed.pxro"));
+    seen = open(font);
+    QCOMPARE(seen.folder, fonts);
+
+    // Exports: home at first, then the folder of the last export; the file
+    // offered carries no quote or backslash.
+    seen = exportTo(exports + QStringLiteral("/big.h"));
+    QCOMPARE(seen.title, QStringLiteral("Export font"));
+    QCOMPARE(seen.file, QDir::homePath() + QStringLiteral("/My Big 8_16.h"));
+    QVERIFY(QFile::exists(exports + QStringLiteral("/big.h")));
+    seen = exportTo(QString());
+    QCOMPARE(seen.file, exports + QStringLiteral("/My Big 8_16.h"));
+    {
+        FileDialogAnswer answer([&](QFileDialog* dialog) {
+            seen = see(dialog);
+            return QString();
+        });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(seen.file, fonts + QStringLiteral("/My Big 8_16.pxro"));
+
+    // Imports: home at first, then the folder of the last import; the font
+    // folder stays the fonts'.
+    seen = importFrom(bdf);
+    QCOMPARE(seen.folder, QDir::homePath());
+    QCOMPARE(document()->font()->name, QStringLiteral("dial"));
+    seen = importFrom(QString());
+    QCOMPARE(seen.folder, imports);
+    seen = open(QString());
+    QCOMPARE(seen.folder, fonts);
 }
 
 QTEST_MAIN(TestWindowCommands)

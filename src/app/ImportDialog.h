@@ -23,6 +23,9 @@ public:
 
     QString fileName() const;
     void setFileName(const QString& fileName);
+    // Where choosing a file starts while none is given: the folder of the
+    // last import.
+    void setStartFolder(const QString& folder) { startFolder = folder; }
     OutlineImportOptions options() const;
 
     // The status bar's report of an import of fileName() with options().
@@ -38,4 +41,5 @@ private:
     QSpinBox* lastCodeSpinBox;
     QCheckBox* keepMetricsCheckBox;
     QDialogButtonBox* buttons;
+    QString startFolder;
 };

@@ -50,6 +50,7 @@ const QString UnnamedFont = QStringLiteral("&lt;Unnamed&gt;");
 const QString NativeSuffix = QStringLiteral("pxro");
 const qsizetype LongestShownName = 255;
 const QString FontFolderKey = QStringLiteral("files/fontFolder");
+const QString ImportFolderKey = QStringLiteral("files/importFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
 const QString ShowGridKey = QStringLiteral("view/showGrid");
 const QString GeometryKey = QStringLiteral("window/geometry");
@@ -297,7 +298,7 @@ void MainWindow::doLoad()
     if (!maybeSave())
         return;
     const QString path = QFileDialog::getOpenFileName(
-        this, tr("Load font..."), fontFolder(),
+        this, tr("Open font"), fontFolder(),
         tr("Fonts (*.pxro *.ttf *.otf *.ttc *.otc *.pfb *.pfa *.bdf);;All files (*)"));
     if (path.isEmpty())
         return;
@@ -309,8 +310,11 @@ void MainWindow::doImport()
     if (!maybeSave())
         return;
     ImportDialog dialog(this);
+    dialog.setStartFolder(EditorSettings::open().value(ImportFolderKey).toString());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    EditorSettings::open().setValue(ImportFolderKey,
+                                    QFileInfo(dialog.fileName()).absolutePath());
     const FontFileReader::Result result = FontFileReader::read(dialog.fileName(), dialog.options());
     if (result.font) {
         const QString automatic = FontFileName::automaticName(dialog.fileName());
@@ -364,7 +368,7 @@ bool MainWindow::saveAs()
     const QString folder = currentDocument->filePath().isEmpty()
         ? fontFolder()
         : QFileInfo(currentDocument->filePath()).absolutePath();
-    QFileDialog dialog(this, tr("Save font as..."), QString(), tr("Pixaro files (*.pxro)"));
+    QFileDialog dialog(this, tr("Save font as"), QString(), tr("Pixaro files (*.pxro)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without extension gets .pxro, so that Open lists it.
     dialog.setDefaultSuffix(NativeSuffix);

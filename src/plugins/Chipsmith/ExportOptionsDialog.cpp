@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -25,7 +26,8 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
       formatBox(new QComboBox(this)),
       firstCodeBox(new QSpinBox(this)),
       lastCodeBox(new QSpinBox(this)),
-      spacingBox(new QSpinBox(this))
+      spacingBox(new QSpinBox(this)),
+      rangeMessage(new QLabel(this))
 {
     setWindowTitle(tr("Export font"));
     setObjectName(QStringLiteral("ExportOptionsDialog"));
@@ -44,15 +46,12 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
         box->setRange(0, 255);
     firstCodeBox->setValue(first);
     lastCodeBox->setValue(last);
-    // The range never turns empty: each end pushes the other along.
-    connect(firstCodeBox, &QSpinBox::valueChanged, lastCodeBox, [this](int value) {
-        if (lastCodeBox->value() < value)
-            lastCodeBox->setValue(value);
-    });
-    connect(lastCodeBox, &QSpinBox::valueChanged, firstCodeBox, [this](int value) {
-        if (firstCodeBox->value() > value)
-            firstCodeBox->setValue(value);
-    });
+    // A reversed range is refused where it is typed, never rewritten: one end
+    // typed digit by digit passes through values the user did not mean.
+    rangeMessage->setObjectName(QStringLiteral("rangeMessage"));
+    rangeMessage->setWordWrap(true);
+    for (QSpinBox* box : {firstCodeBox, lastCodeBox})
+        connect(box, &QSpinBox::valueChanged, this, &ExportOptionsDialog::checkRange);
 
     spacingBox->setObjectName(QStringLiteral("spacingBox"));
     spacingBox->setRange(0, 255);
@@ -64,15 +63,44 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
     codes->addWidget(new QLabel(tr("to"), this));
     codes->addWidget(lastCodeBox);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
     form->addRow(tr("Format:"), formatBox);
     form->addRow(tr("Codes:"), codes);
+    form->addRow(QString(), rangeMessage);
     form->addRow(tr("Letter spacing:"), spacingBox);
     form->addRow(buttons);
+    checkRange();
+}
+
+bool ExportOptionsDialog::isRangeValid() const
+{
+    return firstCodeBox->value() <= lastCodeBox->value();
+}
+
+void ExportOptionsDialog::checkRange()
+{
+    const bool valid = isRangeValid();
+    const QString reason =
+        valid ? QString()
+              : tr("The first code, %1, is above the last, %2: no code lies between them.")
+                    .arg(firstCodeBox->value())
+                    .arg(lastCodeBox->value());
+    rangeMessage->setText(reason);
+    rangeMessage->setVisible(!valid);
+    for (QSpinBox* box : {firstCodeBox, lastCodeBox})
+        box->setToolTip(reason);
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(valid);
+}
+
+void ExportOptionsDialog::accept()
+{
+    // Enter in a spin box reaches here too.
+    if (isRangeValid())
+        QDialog::accept();
 }
 
 ExportFormat ExportOptionsDialog::format() const
