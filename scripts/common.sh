@@ -60,8 +60,11 @@ section() {
     printf '\n==== %s (at %d s) ====\n' "$*" "$SECONDS"
 }
 
+# build_preset PRESET [TARGET...]: configures the preset and builds the
+# targets given, or everything.
 build_preset() {
     local preset=$1
+    shift
     # Builds of the same sources in different folders (the default build and
     # the package build) share their compiled objects through ccache. A build
     # folder keeps the launcher it was first configured with.
@@ -70,5 +73,8 @@ build_preset() {
         export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PIXARO_ROOT}
         export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
     fi
-    (cd "$PIXARO_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$(nproc)")
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    (cd "$PIXARO_ROOT" && cmake --preset "$preset" >/dev/null &&
+        cmake --build --preset "$preset" -j"$(nproc)" "${targets[@]}")
 }
