@@ -15,6 +15,9 @@
 #include "model/Glyph.h"
 #include "plugins/Chipsmith/ExportInterface.h"
 #include "plugins/Chipsmith/FontWriterInterface.h"
+#include "recovery/RecoveryFile.h"
+#include "recovery/RecoveryFolder.h"
+#include "recovery/RecoveryWriter.h"
 #include "widgets/FontEditControl.h"
 #include "widgets/FontListView.h"
 #include "widgets/FontPreviewControl.h"
@@ -26,6 +29,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPluginLoader>
@@ -92,6 +96,8 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
     : QMainWindow(parent), ui(new MainWindowUi)
 {
     ui->setupUi(this);
+    // Unsaved changes outlive a crash in the user's data folder.
+    recovery = new RecoveryWriter(RecoveryFolder::defaultPath(), this);
 
     connect(this, &MainWindow::fontLoaded, ui->editControl, &FontEditControl::setFont);
     connect(this, &MainWindow::fontLoaded, ui->previewControl, &FontPreviewControl::setFont);
@@ -149,6 +155,7 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
 
     currentDocument = document.release();
     currentDocument->setParent(this);
+    recovery->setDocument(currentDocument);
     font = currentDocument->font();
     currentDocument->setCurrentGlyph(firstGlyph(*font));
     ui->editControl->setDocument(currentDocument);
@@ -442,6 +449,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Saved, or dropped on purpose: nothing is left to recover.
+    recovery->setDocument(nullptr);
     // The window opens next time as the user left it.
     QSettings store = EditorSettings::open();
     store.setValue(GeometryKey, saveGeometry());
@@ -598,6 +607,53 @@ void MainWindow::doApply()
 void MainWindow::doRevert()
 {
     editGlyph(currentDocument->revertCurrentGlyph(), tr("The glyph is as it was when chosen"));
+}
+
+void MainWindow::offerRecovery()
+{
+    for (RecoveryFolder::Orphan& orphan : RecoveryFolder::orphans(RecoveryFolder::defaultPath())) {
+        RecoveryFile::Content content;
+        QString error;
+        if (!RecoveryFile::read(orphan.path(), &content, &error)) {
+            // Nothing in it can be given back.
+            statusBar()->showMessage(tr("Could not restore unsaved changes from %1: %2")
+                                         .arg(QDir::toNativeSeparators(orphan.path()), error));
+            orphan.discard();
+            continue;
+        }
+        QMessageBox box(QMessageBox::Question, tr("Restore unsaved changes"),
+                        tr("Pixaro ended before the changes to %1 were saved.")
+                            .arg(displayName(*content.font)),
+                        QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("recoveryBox"));
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(
+            tr("The last change is from %1. Restore the changes, or discard them for good?")
+                .arg(QLocale().toString(content.written, QLocale::ShortFormat)));
+        QPushButton* restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(restore);
+        box.exec();
+        if (box.clickedButton() == discard) {
+            orphan.discard();
+            continue;
+        }
+        // Closed without an answer: offered again at the next start.
+        if (box.clickedButton() != restore || !maybeSave())
+            return;
+        auto document = std::make_unique<FontDocument>(content.font, content.filePath);
+        if (content.namedAfterFile)
+            document->setAutomaticName(content.font->name);
+        setDocument(std::move(document));
+        // Unsaved, as it was: Save writes it to its file, or asks where.
+        currentDocument->undoStack()->resetClean();
+        // This editor keeps the changes before the old file goes.
+        if (recovery->writeNow())
+            orphan.discard();
+        statusBar()->showMessage(
+            tr("Restored the unsaved changes to %1").arg(displayName(*content.font)));
+        return;
+    }
 }
 
 void MainWindow::doAbout()
