@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -42,10 +43,12 @@ public:
     bool fileShown = false;
 
 private:
+    // A dialog is taken while it is answered; one that stays up after its
+    // answer (a question of its own turned it down) is nobody's.
     bool takes(QWidget* modal) const
     {
         if (modal == answered)
-            return true;
+            return answering;
         if (qobject_cast<QFileDialog*>(modal))
             return !fileShown;
         return qobject_cast<QDialog*>(modal) && !optionsShown && !fileShown;
@@ -65,6 +68,7 @@ private:
         if (dialog == answered || !takes(dialog))
             return;
         answered = dialog;
+        const QScopedValueRollback<bool> busy(answering, true);
         if (auto* fileDialog = qobject_cast<QFileDialog*>(dialog)) {
             fileShown = true;
             const QString name = file ? file(fileDialog) : QString();
@@ -92,5 +96,6 @@ private:
     int deadline;
     QElapsedTimer clock;
     QPointer<QDialog> answered;
+    bool answering = false;
     QTimer timer;
 };

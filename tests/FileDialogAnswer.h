@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -31,9 +32,11 @@ public:
         : answerWith(std::move(answer)), deadlineMs(deadlineMs)
     {
         clock.start();
+        // Taken while it is answered; one that stays up after its answer (a
+        // question of its own turned it down) is nobody's.
         ModalWatch::expect(this, [this](QWidget* modal) {
             return qobject_cast<QFileDialog*>(modal) &&
-                (modal == current || (!answered && clock.elapsed() <= this->deadlineMs));
+                (answering || (!answered && clock.elapsed() <= this->deadlineMs));
         });
         poller.setInterval(10);
         connect(&poller, &QTimer::timeout, this, &FileDialogAnswer::poll);
@@ -51,8 +54,8 @@ private:
         if (answered || !dialog || !dialog->isVisible() || clock.elapsed() > deadlineMs)
             return;
         answered = true;
-        current = dialog;
         poller.stop();
+        const QScopedValueRollback<bool> busy(answering, true);
         const QString fileName = answerWith(dialog);
         if (fileName.isEmpty()) {
             dialog->reject();
@@ -82,6 +85,5 @@ private:
     int deadlineMs;
     QElapsedTimer clock;
     QTimer poller;
-    // The dialog answered, while it is still up.
-    QPointer<QFileDialog> current;
+    bool answering = false;
 };

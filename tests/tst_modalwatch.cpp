@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -67,6 +68,18 @@ void TestModalWatch::showDialogs()
         dialog.open();
         QTRY_VERIFY(answer.answered);
         ask(QStringLiteral("Replace clock.pxro?"));
+    } else if (name == "a save dialog that asks to replace a file") {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString taken = folder.filePath(QStringLiteral("clock.pxro"));
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        FileDialogAnswer answer([&](QFileDialog*) { return taken; });
+        QFileDialog dialog(nullptr, QStringLiteral("Save font as"), folder.path());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.exec();
+        QVERIFY(answer.answered);
     } else if (name == "two questions, both expected") {
         DialogAnswer<QMessageBox> answer(
             [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }, 20000, 2);
@@ -85,6 +98,9 @@ void TestModalWatch::dialogs_data()
         << "a dialog nobody expected came up: Pixaro: Save changes to dial?";
     QTest::newRow("a question of the file dialog's own")
         << "a dialog nobody expected came up: Pixaro: Replace clock.pxro?";
+    // Its own question, then the dialog that stays up after its answer.
+    QTest::newRow("a save dialog that asks to replace a file")
+        << "a dialog nobody expected came up: Save font as: clock.pxro already exists.";
     QTest::newRow("two questions, both expected") << QString();
 }
 

@@ -5,6 +5,7 @@
 #include "DialogAnswer.h"
 #include "FileDialogAnswer.h"
 #include "GlyphPicture.h"
+#include "app/ImportDialog.h"
 #include "app/MainWindow.h"
 #include "document/FontDocument.h"
 #include "io/NativeFontLoader.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -186,7 +188,7 @@ void TestUnsavedWork::changedFontIsAskedAbout_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("saveFails");
 
-    for (const char* command : {"close", "quit", "new", "open"}) {
+    for (const char* command : {"close", "quit", "new", "open", "import", "recent"}) {
         QTest::addRow("%s, save", command) << command << int(QMessageBox::Save) << false;
         QTest::addRow("%s, discard", command) << command << int(QMessageBox::Discard) << false;
         QTest::addRow("%s, cancel", command) << command << int(QMessageBox::Cancel) << false;
@@ -203,6 +205,8 @@ void TestUnsavedWork::changedFontIsAskedAbout()
     const QString otherPath = home.filePath(QStringLiteral("fonts/other.pxro"));
     QVERIFY(NativeFontSaver().save(workFont(QStringLiteral("other.pxro")), otherPath));
     makeWindow();
+    if (command == QLatin1String("recent"))
+        QVERIFY(window->openFile(otherPath)); // on the list of recent files
     open(workPath);
     const QByteArray before = readAll(workPath);
     clickCanvas(1, 1);
@@ -215,12 +219,27 @@ void TestUnsavedWork::changedFontIsAskedAbout()
 
     UnsavedChangesAnswer answer {QMessageBox::StandardButton(button)};
     std::unique_ptr<FileDialogAnswer> openAnswer;
+    std::unique_ptr<DialogAnswer<ImportDialog>> importAnswer;
     if (command == QLatin1String("close")) {
         window->close();
     } else if (command == QLatin1String("quit")) {
         action("actionQuit")->trigger();
     } else if (command == QLatin1String("new")) {
         window->doNew();
+    } else if (command == QLatin1String("import")) {
+        importAnswer = std::make_unique<DialogAnswer<ImportDialog>>([&](ImportDialog* dialog) {
+            dialog->setFileName(otherPath);
+            dialog->accept();
+        });
+        action("actionImport")->trigger();
+    } else if (command == QLatin1String("recent")) {
+        QAction* entry = nullptr;
+        for (QAction* recent : window->findChild<QMenu*>(QStringLiteral("menuRecent"))->actions()) {
+            if (recent->text().endsWith(QLatin1String("other.pxro")))
+                entry = recent;
+        }
+        QVERIFY(entry);
+        entry->trigger();
     } else {
         openAnswer = std::make_unique<FileDialogAnswer>([&](QFileDialog*) { return otherPath; });
         window->doLoad();
@@ -235,6 +254,13 @@ void TestUnsavedWork::changedFontIsAskedAbout()
         QCOMPARE(window->isVisible(), !proceeds);
     } else if (command == QLatin1String("new")) {
         QCOMPARE(window->document()->filePath().isEmpty(), proceeds);
+    } else if (command == QLatin1String("import")) {
+        QCOMPARE(importAnswer->answered, proceeds);
+        // An imported font has no file of its own yet.
+        QCOMPARE(window->document()->filePath().isEmpty(), proceeds);
+    } else if (command == QLatin1String("recent")) {
+        QCOMPARE(window->document()->filePath(),
+                 QFileInfo(proceeds ? otherPath : workPath).absoluteFilePath());
     } else {
         QCOMPARE(openAnswer->answered, proceeds);
         QCOMPARE(window->document()->filePath(),

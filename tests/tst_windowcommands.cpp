@@ -94,6 +94,7 @@ private slots:
     void copyAndPasteThroughTheClipboard();
     void renamedFontKeepsItsName();
     void dialogsSayWhatTheyDoAndStartWhereTheUserWas();
+    void recentFilesKeepTheLastEight();
 
 private:
     void makeWindow(bool withPlugin = false);
@@ -714,6 +715,51 @@ void TestWindowCommands::dialogsSayWhatTheyDoAndStartWhereTheUserWas()
     QCOMPARE(seen.folder, imports);
     seen = open(QString());
     QCOMPARE(seen.folder, fonts);
+}
+
+// The eight files opened or saved last, the latest first, each once.
+void TestWindowCommands::recentFilesKeepTheLastEight()
+{
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("files"));
+    makeWindow();
+    const auto entries = [&] {
+        QStringList names;
+        for (QAction* action : child<QMenu>("menuRecent")->actions()) {
+            if (!action->isSeparator())
+                names << action->text();
+        }
+        return names;
+    };
+    QStringList paths;
+    for (int i = 1; i <= 10; ++i) {
+        paths << home.filePath(QStringLiteral("recent-%1.pxro").arg(i));
+        QFile::remove(paths.last());
+        if (i < 10)
+            QVERIFY(NativeFontSaver().save(sampleFont(QString()), paths.last()));
+    }
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(window->openFile(paths.at(i)));
+    QStringList expected;
+    for (int i = 9; i >= 2; --i)
+        expected << QStringLiteral("&%1 recent-%2.pxro").arg(10 - i).arg(i);
+    QCOMPARE(entries(), expected + QStringList {QStringLiteral("Clear list")});
+
+    // Opened again, a file moves to the top; saved, a new one joins it.
+    QVERIFY(window->openFile(paths.at(4)));
+    {
+        FileDialogAnswer answer([&](QFileDialog*) { return paths.at(9); });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(entries(),
+             (QStringList {"&1 recent-10.pxro", "&2 recent-5.pxro", "&3 recent-9.pxro",
+                           "&4 recent-8.pxro", "&5 recent-7.pxro", "&6 recent-6.pxro",
+                           "&7 recent-4.pxro", "&8 recent-3.pxro", "Clear list"}));
+    QCOMPARE(QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"))
+                 .value(QStringLiteral("files/recent"))
+                 .toStringList()
+                 .size(),
+             8);
 }
 
 QTEST_MAIN(TestWindowCommands)
