@@ -1,7 +1,9 @@
 // The editing canvas under the pointer: one move to a neighbouring cell with
 // the repaint it causes, at several glyph sizes and zooms, against the same
 // move on a small glyph; and one click that sets a pixel in the real window,
-// with the thumbnail and preview that follow it.
+// with the thumbnail and preview that follow it; and a stroke across a glyph
+// with the crash recovery writer watching the document, against the same
+// stroke without it.
 //
 // Everything goes through the widgets' public surface and real events, and
 // the repaint happens inside the timed region (the event loop runs until the
@@ -10,8 +12,10 @@
 #include "BenchSupport.h"
 
 #include "app/MainWindow.h"
+#include "document/FontDocument.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
+#include "recovery/RecoveryWriter.h"
 #include "widgets/FontEditControl.h"
 
 #include <QScrollArea>
@@ -95,6 +99,78 @@ void canvasMove(benchmark::State& state)
     CanvasRig& rig = canvasRig(int(state.range(0)), double(state.range(1)) / 2);
     for (auto _ : state) {
         if (!rig.moveOnce()) {
+            state.SkipWithError("the canvas was not repainted");
+            break;
+        }
+    }
+}
+
+// A canvas editing a document of 50 x 50 glyphs at zoom 4, in a scroll area
+// of the editor's size; with recovery, a writer keeps the document's changes
+// as the window's does, with its own delays, so that its writes fall inside
+// a long run of strokes too.
+class StrokeRig
+{
+public:
+    explicit StrokeRig(bool withRecovery) : document(makeFont(QSize(50, 50)))
+    {
+        canvas = new FontEditControl(&area);
+        paints = std::make_unique<PaintCounter>(canvas);
+        area.setWidget(canvas);
+        area.resize(CanvasArea);
+        canvas->setDocument(&document);
+        area.show();
+        processPending();
+        zoomCanvasTo(canvas, Zoom);
+        processPending();
+        if (withRecovery) {
+            recovery = std::make_unique<RecoveryWriter>(filePath(QStringLiteral("recovery")));
+            recovery->setDocument(&document);
+        }
+    }
+
+    // A stroke that paints twenty cells of a row, then one that erases
+    // them; true once the canvas has been repainted.
+    bool strokeOnce()
+    {
+        const int before = paints->count();
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            sendMouse(canvas, QEvent::MouseButtonPress, cellCentre(QPoint(0, 2), Zoom), button,
+                      button);
+            for (int x = 1; x < Cells; ++x)
+                sendMouse(canvas, QEvent::MouseMove, cellCentre(QPoint(x, 2), Zoom),
+                          Qt::NoButton, button);
+            sendMouse(canvas, QEvent::MouseButtonRelease, cellCentre(QPoint(Cells - 1, 2), Zoom),
+                      button, Qt::NoButton);
+        }
+        return processUntilPainted(*paints, before);
+    }
+
+private:
+    static constexpr double Zoom = 4.0;
+    static constexpr int Cells = 20;
+
+    FontDocument document;
+    QScrollArea area;
+    FontEditControl* canvas = nullptr;
+    std::unique_ptr<PaintCounter> paints;
+    std::unique_ptr<RecoveryWriter> recovery;
+};
+
+void canvasStroke(benchmark::State& state)
+{
+    static std::unique_ptr<StrokeRig> rig;
+    static bool rigRecovery = false;
+    static const bool kept = (keepUntilEnd([] { rig.reset(); }), true);
+    Q_UNUSED(kept);
+    const bool withRecovery = state.range(0) != 0;
+    if (!rig || rigRecovery != withRecovery) {
+        rig.reset();
+        rig = std::make_unique<StrokeRig>(withRecovery);
+        rigRecovery = withRecovery;
+    }
+    for (auto _ : state) {
+        if (!rig->strokeOnce()) {
             state.SkipWithError("the canvas was not repainted");
             break;
         }
@@ -206,6 +282,14 @@ void windowClick(benchmark::State& state)
         if (move.glyphSize == 255)
             benchmark->Repetitions(1);
     }
+    benchmark::RegisterBenchmark("canvas_stroke_50x50", canvasStroke)
+        ->Arg(0)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("canvas_stroke_50x50_recovery", canvasStroke)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("window_click_50x50_zoom8", windowClick)
         ->Unit(benchmark::kMicrosecond)
         ->MeasureProcessCPUTime();
