@@ -95,6 +95,7 @@ private slots:
     void renamedFontKeepsItsName();
     void dialogsSayWhatTheyDoAndStartWhereTheUserWas();
     void recentFilesKeepTheLastEight();
+    void automaticNameFollowsTheFile();
 
 private:
     void makeWindow(bool withPlugin = false);
@@ -760,6 +761,98 @@ void TestWindowCommands::recentFilesKeepTheLastEight()
                  .toStringList()
                  .size(),
              8);
+}
+
+// A font named after its file takes each new file's name, never with its
+// extension, in every place that shows it: title, label, the unsaved-changes
+// question, the export's file and its C names.
+void TestWindowCommands::automaticNameFollowsTheFile()
+{
+    const QDir folder(home.filePath(QStringLiteral("names")));
+    QVERIFY(QDir(folder).removeRecursively() || !folder.exists());
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString bdf = folder.filePath(QStringLiteral("clock.bdf"));
+    {
+        QFile file(bdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("STARTFONT 2.1\nFONT -misc-clock\nSIZE 8 75 75\nFONTBOUNDINGBOX 2 8 0 -1\n"
+                   "CHARS 1\nSTARTCHAR colon\nENCODING 58\nSWIDTH 500 0\nDWIDTH 2 0\n"
+                   "BBX 2 8 0 -1\nBITMAP\n00\n40\n40\n00\n40\n40\n00\n00\nENDCHAR\n"
+                   "ENDFONT\n");
+    }
+    makeWindow(true);
+    const auto shows = [&](const QString& name) {
+        QCOMPARE(document()->font()->name, name);
+        QCOMPARE(window->windowTitle(), name + QStringLiteral("[*] - Pixaro"));
+        QVERIFY2(fontLabel().startsWith(QStringLiteral("Currently editing: <b>%1</b> ").arg(name)),
+                 qPrintable(fontLabel()));
+    };
+    const auto saveAs = [&](const QString& fileName) {
+        FileDialogAnswer answer([&](QFileDialog*) { return folder.filePath(fileName); });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    };
+
+    {
+        DialogAnswer<ImportDialog> answer([&](ImportDialog* dialog) {
+            dialog->setFileName(bdf);
+            dialog->accept();
+        });
+        window->doImport();
+        QVERIFY(answer.answered);
+    }
+    shows(QStringLiteral("clock"));
+    saveAs(QStringLiteral("clock.pxro"));
+    shows(QStringLiteral("clock"));
+    saveAs(QStringLiteral("renamed.pxro"));
+    shows(QStringLiteral("renamed"));
+    QVERIFY(QFile::copy(folder.filePath(QStringLiteral("renamed.pxro")),
+                        folder.filePath(QStringLiteral("copy.pxro"))));
+    QVERIFY(window->openFile(folder.filePath(QStringLiteral("copy.pxro"))));
+    shows(QStringLiteral("copy"));
+
+    // The question names it so.
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(0, 0, canvas()->zoom()));
+    QString asked;
+    {
+        DialogAnswer<QMessageBox> answer([&](QMessageBox* box) {
+            asked = box->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        window->doNew();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(asked, QStringLiteral("Save changes to copy?"));
+
+    // The export offers copy.h, and its C names are the font's.
+    QString offered;
+    const QString header = folder.filePath(QStringLiteral("copy.h"));
+    {
+        ExportDialogAnswer answer([](QDialog*) { return true; }, [&](QFileDialog* dialog) {
+            offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            return header;
+        });
+        window->doExport();
+        QVERIFY(answer.fileShown);
+    }
+    QCOMPARE(offered, QStringLiteral("copy.h"));
+    QFile exported(header);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QVERIFY(exported.readAll().contains("const GFXfont copy PROGMEM"));
+
+    // Saved as time.pxro: a name of the C library gets a suffix in C.
+    saveAs(QStringLiteral("time.pxro"));
+    shows(QStringLiteral("time"));
+    const QString timeHeader = folder.filePath(QStringLiteral("time.h"));
+    {
+        ExportDialogAnswer answer([](QDialog*) { return true; },
+                                  [&](QFileDialog*) { return timeHeader; });
+        window->doExport();
+        QVERIFY(answer.fileShown);
+    }
+    QFile timeExport(timeHeader);
+    QVERIFY(timeExport.open(QIODevice::ReadOnly));
+    QVERIFY(timeExport.readAll().contains("const GFXfont timeFont PROGMEM"));
 }
 
 QTEST_MAIN(TestWindowCommands)
