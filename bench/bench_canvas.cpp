@@ -4,6 +4,8 @@
 // with the thumbnail and preview that follow it. The drawing tools at work: a
 // line's end dragged to the next cell, its preview repainted, and floating
 // pixels moved by an arrow key, each step a command merged into the move's.
+// And a stroke across a glyph with the crash recovery writer watching the
+// document, against the same stroke without it.
 //
 // Everything goes through the widgets' public surface and real events, and
 // the repaint happens inside the timed region (the event loop runs until the
@@ -12,9 +14,11 @@
 #include "BenchSupport.h"
 
 #include "app/MainWindow.h"
+#include "document/FontDocument.h"
 #include "drawing/DrawingTool.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
+#include "recovery/RecoveryWriter.h"
 #include "widgets/FontEditControl.h"
 
 #include <QApplication>
@@ -212,6 +216,78 @@ void selectionNudge(benchmark::State& state)
     }
 }
 
+// A canvas editing a document of 50 x 50 glyphs at zoom 4, in a scroll area
+// of the editor's size; with recovery, a writer keeps the document's changes
+// as the window's does, with its own delays, so that its writes fall inside
+// a long run of strokes too.
+class StrokeRig
+{
+public:
+    explicit StrokeRig(bool withRecovery) : document(makeFont(QSize(50, 50)))
+    {
+        canvas = new FontEditControl(&area);
+        paints = std::make_unique<PaintCounter>(canvas);
+        area.setWidget(canvas);
+        area.resize(CanvasArea);
+        canvas->setDocument(&document);
+        area.show();
+        processPending();
+        zoomCanvasTo(canvas, Zoom);
+        processPending();
+        if (withRecovery) {
+            recovery = std::make_unique<RecoveryWriter>(filePath(QStringLiteral("recovery")));
+            recovery->setDocument(&document);
+        }
+    }
+
+    // A stroke that paints twenty cells of a row, then one that erases
+    // them; true once the canvas has been repainted.
+    bool strokeOnce()
+    {
+        const int before = paints->count();
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            sendMouse(canvas, QEvent::MouseButtonPress, cellCentre(QPoint(0, 2), Zoom), button,
+                      button);
+            for (int x = 1; x < Cells; ++x)
+                sendMouse(canvas, QEvent::MouseMove, cellCentre(QPoint(x, 2), Zoom),
+                          Qt::NoButton, button);
+            sendMouse(canvas, QEvent::MouseButtonRelease, cellCentre(QPoint(Cells - 1, 2), Zoom),
+                      button, Qt::NoButton);
+        }
+        return processUntilPainted(*paints, before);
+    }
+
+private:
+    static constexpr double Zoom = 4.0;
+    static constexpr int Cells = 20;
+
+    FontDocument document;
+    QScrollArea area;
+    FontEditControl* canvas = nullptr;
+    std::unique_ptr<PaintCounter> paints;
+    std::unique_ptr<RecoveryWriter> recovery;
+};
+
+void canvasStroke(benchmark::State& state)
+{
+    static std::unique_ptr<StrokeRig> rig;
+    static bool rigRecovery = false;
+    static const bool kept = (keepUntilEnd([] { rig.reset(); }), true);
+    Q_UNUSED(kept);
+    const bool withRecovery = state.range(0) != 0;
+    if (!rig || rigRecovery != withRecovery) {
+        rig.reset();
+        rig = std::make_unique<StrokeRig>(withRecovery);
+        rigRecovery = withRecovery;
+    }
+    for (auto _ : state) {
+        if (!rig->strokeOnce()) {
+            state.SkipWithError("the canvas was not repainted");
+            break;
+        }
+    }
+}
+
 // The editor window as the program builds it, started on a font of 50 x 50
 // glyphs, its canvas zoomed to 8 with the wheel and the pointer over a cell.
 class WindowRig
@@ -321,6 +397,14 @@ void windowClick(benchmark::State& state)
         ->Unit(benchmark::kMicrosecond)
         ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("tool_selection_nudge_50x50_zoom8", selectionNudge)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("canvas_stroke_50x50", canvasStroke)
+        ->Arg(0)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("canvas_stroke_50x50_recovery", canvasStroke)
+        ->Arg(1)
         ->Unit(benchmark::kMicrosecond)
         ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("window_click_50x50_zoom8", windowClick)

@@ -75,6 +75,12 @@ std::vector<Target> targets()
                     toolBaseline,
                     3,
                     1e-3});
+    rows.push_back({"Two strokes of 20 cells (paint, erase), 50 × 50 at zoom 4, with the crash "
+                    "recovery writer",
+                    {"canvas_stroke_50x50_recovery", ""},
+                    "the same strokes without it",
+                    {"canvas_stroke_50x50", ""},
+                    1.1});
     rows.push_back({"Click that sets a pixel, with thumbnail and preview, 50 × 50 at zoom 8",
                     {"window_click_50x50_zoom8", ""},
                     "",

@@ -20,6 +20,8 @@ PIXARO_PACKAGES=(
     # Unifont fonts and its converters (pcf2bdf, bdf2psf, kbd's psfgettable
     # and psfxtable); FreeFont for the height of digits and capitals.
     xfonts-base console-setup-linux unifont pcf2bdf bdf2psf kbd fonts-freefont-ttf
+    # Exported headers next to the Arduino core's Arduino.h.
+    arduino-core-avr
     ccache
     # the icon, rendered at build time
     librsvg2-bin
@@ -64,8 +66,11 @@ section() {
     printf '\n==== %s (at %d s) ====\n' "$*" "$SECONDS"
 }
 
+# build_preset PRESET [TARGET...]: configures the preset and builds the
+# targets given, or everything.
 build_preset() {
     local preset=$1
+    shift
     # Builds of the same sources in different folders (the default build and
     # the package build) share their compiled objects through ccache. A build
     # folder keeps the launcher it was first configured with.
@@ -74,5 +79,8 @@ build_preset() {
         export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PIXARO_ROOT}
         export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
     fi
-    (cd "$PIXARO_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$(nproc)")
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    (cd "$PIXARO_ROOT" && cmake --preset "$preset" >/dev/null &&
+        cmake --build --preset "$preset" -j"$(nproc)" "${targets[@]}")
 }

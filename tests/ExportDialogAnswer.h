@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalWatch.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -17,8 +20,9 @@
 // Answers the export plug-in's two modal dialogs as they come up: the
 // options dialog (`options` sets it up and returns true to accept it, false
 // to cancel) and then the save dialog (`file` returns the name to type, or an
-// empty string to cancel). Needs Qt's own dialogs. A dialog still up at the
-// deadline is cancelled and the test fails, so nothing waits for ever.
+// empty string to cancel). Needs Qt's own dialogs. Any other modal dialog, or
+// a third one, fails the test at once (ModalWatch); so does one still up at
+// the deadline, so nothing waits for ever.
 class ExportDialogAnswer : public QObject
 {
 public:
@@ -27,15 +31,29 @@ public:
         : options(std::move(options)), file(std::move(file)), deadline(deadline)
     {
         clock.start();
+        ModalWatch::expect(this, [this](QWidget* modal) { return takes(modal); });
         timer.setInterval(10);
         connect(&timer, &QTimer::timeout, this, &ExportDialogAnswer::poll);
         timer.start();
     }
 
+    ~ExportDialogAnswer() override { ModalWatch::forget(this); }
+
     bool optionsShown = false;
     bool fileShown = false;
 
 private:
+    // A dialog is taken while it is answered; one that stays up after its
+    // answer (a question of its own turned it down) is nobody's.
+    bool takes(QWidget* modal) const
+    {
+        if (modal == answered)
+            return answering;
+        if (qobject_cast<QFileDialog*>(modal))
+            return !fileShown;
+        return qobject_cast<QDialog*>(modal) && !optionsShown && !fileShown;
+    }
+
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
@@ -47,12 +65,12 @@ private:
             dialog->reject();
             return;
         }
-        if (dialog == answered)
+        if (dialog == answered || !takes(dialog))
             return;
         answered = dialog;
+        const QScopedValueRollback<bool> busy(answering, true);
         if (auto* fileDialog = qobject_cast<QFileDialog*>(dialog)) {
             fileShown = true;
-            timer.stop();
             const QString name = file ? file(fileDialog) : QString();
             auto* edit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (name.isEmpty() || !edit) {
@@ -78,5 +96,6 @@ private:
     int deadline;
     QElapsedTimer clock;
     QPointer<QDialog> answered;
+    bool answering = false;
     QTimer timer;
 };

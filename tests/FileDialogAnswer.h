@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalWatch.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -7,8 +9,9 @@
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -16,12 +19,12 @@
 #include <functional>
 #include <utility>
 
-// Answers the next modal file dialog once it is up: `answer` sees it and
-// returns the file name to accept, or an empty string to cancel. Needs Qt's
-// own dialogs (Qt::AA_DontUseNativeDialogs), which the tests can reach.
-// Whatever modal dialog is still up after the deadline, also one the file
-// dialog asks itself (such as whether to replace a file), is turned down and
-// fails the test, so a test never hangs in a dialog nobody answers.
+// Answers the next modal file dialog once it is up, if it comes before the
+// deadline: `answer` sees it and returns the file name to accept, or an empty
+// string to cancel. Needs Qt's own dialogs (Qt::AA_DontUseNativeDialogs),
+// which the tests can reach. Any other modal dialog, also one the file dialog
+// asks itself (such as whether to replace a file), fails the test at once
+// (ModalWatch), so a test never hangs in a dialog nobody answers.
 class FileDialogAnswer : public QObject
 {
 public:
@@ -29,14 +32,18 @@ public:
         : answerWith(std::move(answer)), deadlineMs(deadlineMs)
     {
         clock.start();
+        // Taken while it is answered; one that stays up after its answer (a
+        // question of its own turned it down) is nobody's.
+        ModalWatch::expect(this, [this](QWidget* modal) {
+            return qobject_cast<QFileDialog*>(modal) &&
+                (answering || (!answered && clock.elapsed() <= this->deadlineMs));
+        });
         poller.setInterval(10);
         connect(&poller, &QTimer::timeout, this, &FileDialogAnswer::poll);
         poller.start();
-        // A timer of its own: it fires also while the answer is on the stack.
-        watchdog.setInterval(100);
-        connect(&watchdog, &QTimer::timeout, this, &FileDialogAnswer::watch);
-        watchdog.start();
     }
+
+    ~FileDialogAnswer() override { ModalWatch::forget(this); }
 
     bool answered = false;
 
@@ -44,10 +51,11 @@ private:
     void poll()
     {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (answered || !dialog || !dialog->isVisible())
+        if (answered || !dialog || !dialog->isVisible() || clock.elapsed() > deadlineMs)
             return;
         answered = true;
         poller.stop();
+        const QScopedValueRollback<bool> busy(answering, true);
         const QString fileName = answerWith(dialog);
         if (fileName.isEmpty()) {
             dialog->reject();
@@ -73,23 +81,9 @@ private:
         static_cast<QDialog*>(dialog)->accept();
     }
 
-    void watch()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || clock.elapsed() <= deadlineMs)
-            return;
-        const auto* box = qobject_cast<QMessageBox*>(modal);
-        const QString what = modal->windowTitle() + QStringLiteral(": ") +
-            (box ? box->text() : QString::fromLatin1(modal->metaObject()->className()));
-        QTest::qFail(qPrintable(QStringLiteral("a dialog nobody answered stayed up: ") + what),
-                     __FILE__, __LINE__);
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-    }
-
     std::function<QString(QFileDialog*)> answerWith;
     int deadlineMs;
     QElapsedTimer clock;
     QTimer poller;
-    QTimer watchdog;
+    bool answering = false;
 };

@@ -164,6 +164,8 @@ private slots:
     void firmwareReadsEveryGlyph();
     void largestArrayAsTheCompilerSeesIt_data();
     void largestArrayAsTheCompilerSeesIt();
+    void libraryNamesCompile_data();
+    void libraryNamesCompile();
 
 private:
     QTemporaryDir folder;
@@ -351,6 +353,87 @@ void TestAvrExport::largestArrayAsTheCompilerSeesIt()
     QVERIFY2((build.exitCode == 0) == fits, qPrintable(build.errors));
     if (!fits)
         QVERIFY2(build.errors.contains(QStringLiteral("solidBitmaps")), qPrintable(build.errors));
+}
+
+void TestAvrExport::libraryNamesCompile_data()
+{
+    QTest::addColumn<QString>("name");
+    // Fonts named as functions, objects, types and macros of the C library,
+    // avr-libc and the Arduino core, as users name clock and dial fonts.
+    for (const char* name :
+         {"clock", "time", "delay", "abs", "random", "Serial", "main", "millis", "index", "div",
+          "round", "min", "String", "byte", "word", "errno", "stdin", "exit", "yield", "loop",
+          "setup", "tone", "map", "HIGH", "A0", "PORTB", "LED_BUILTIN", "PI", "clock.pxro",
+          "delay.ttf", "Serial 16"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Both headers of a font named after a library's name compile in one
+// translation unit with <time.h>, <stdlib.h>, <string.h>, <avr/pgmspace.h>
+// and, as a sketch, Arduino.h: as C with avr-gcc and as C++ with avr-g++.
+void TestAvrExport::libraryNamesCompile()
+{
+    QFETCH(QString, name);
+    REQUIRE_TOOL(avrGcc, "avr-gcc");
+    REQUIRE_TOOL(avrGxx, "avr-g++");
+
+    auto font = drawnNewFont();
+    font->setName(name);
+    QTemporaryDir here(folder.filePath(QStringLiteral("names-XXXXXX")));
+    QVERIFY(here.isValid());
+    for (const char* format : {"gfx", "pages"}) {
+        const ExportResult exported =
+            FontExporter::write(*font, QLatin1String(format),
+                                here.filePath(QLatin1String(format) + QStringLiteral(".h")),
+                                ExportOptions());
+        QVERIFY2(exported.ok(), qPrintable(exported.error));
+    }
+    const QByteArray includes = "#include <time.h>\n#include <stdlib.h>\n#include <string.h>\n"
+                                "#include <math.h>\n#include <avr/pgmspace.h>\n";
+    const QByteArray headers = "#include \"gfx.h\"\n#include \"pages.h\"\n";
+    const QString core = QStringLiteral(PIXARO_ARDUINO_CORE_DIR);
+    const bool arduino = !core.isEmpty() && QFile::exists(core + QStringLiteral("/Arduino.h"));
+    if (!arduino && qEnvironmentVariableIsSet("CI"))
+        QFAIL("arduino-core-avr is not installed (scripts/common.sh installs it)");
+
+    struct Build
+    {
+        QString compiler;
+        QString file;
+        QByteArray code;
+        QStringList flags;
+    };
+    const QStringList common = WarningFlags + QStringList {QStringLiteral("-DF_CPU=16000000L")};
+    QList<Build> builds {
+        {avrGcc, QStringLiteral("firmware.c"), includes + headers, common},
+        {avrGxx, QStringLiteral("firmware.cpp"), includes + headers, common},
+    };
+    if (arduino) {
+        // As the Arduino IDE builds a sketch for an Uno.
+        builds.append({avrGxx, QStringLiteral("sketch.cpp"),
+                       includes + "#include <Arduino.h>\n" + headers +
+                           "void setup() { }\nvoid loop() { }\n",
+                       common + QStringList {QStringLiteral("-std=gnu++11"),
+                                             QStringLiteral("-DARDUINO=10807"),
+                                             QStringLiteral("-DARDUINO_AVR_UNO"),
+                                             QStringLiteral("-DARDUINO_ARCH_AVR"),
+                                             QStringLiteral("-I") + core,
+                                             QStringLiteral("-I") + core +
+                                                 QStringLiteral("/../../variants/standard")}});
+    }
+    for (const Build& build : std::as_const(builds)) {
+        QFile source(here.filePath(build.file));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(build.code);
+        source.close();
+        const Run compiled = run(build.compiler,
+                                 build.flags +
+                                     QStringList {QStringLiteral("-c"), source.fileName(),
+                                                  QStringLiteral("-o"),
+                                                  source.fileName() + QStringLiteral(".o")});
+        QVERIFY2(compiled.finished && compiled.exitCode == 0,
+                 qPrintable(build.file + QStringLiteral(": ") + compiled.errors));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAvrExport)

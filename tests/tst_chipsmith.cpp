@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QPluginLoader>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -91,6 +93,7 @@ private slots:
     void exportWritesTheChosenFormat_data();
     void exportWritesTheChosenFormat();
     void refusedExportLeavesNoFile();
+    void reversedRangeIsRefusedNotRewritten();
     void exportCancelledWritesEmptyLine_data();
     void exportCancelledWritesEmptyLine();
     void choicesHoldForOneExport();
@@ -309,7 +312,7 @@ void TestChipsmith::exportReportsChosenName()
     const std::string line = runExport(*font, acceptDefaults, chosenPath, seen, &reports);
 
     QVERIFY(seen.shown);
-    QCOMPARE(seen.title, QStringLiteral("Save font as..."));
+    QCOMPARE(seen.title, QStringLiteral("Export font"));
     QVERIFY(seen.modal);
     QVERIFY(!seen.hasParent);
     QCOMPARE(seen.acceptMode, QFileDialog::AcceptSave);
@@ -393,6 +396,57 @@ void TestChipsmith::refusedExportLeavesNoFile()
                                          "bitmap, beyond the 16-bit offset limit of GFX (65535)")});
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(QDir::homePath()).entryList(QDir::Files), QStringList());
+}
+
+// "From" 58, then 48 typed into "to": each keystroke leaves "From" as it
+// is; the dialog says why it cannot go on and waits, also on Enter, until
+// the range is mended.
+void TestChipsmith::reversedRangeIsRefusedNotRewritten()
+{
+    const auto font = TestFonts::drawnNewFont();
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("range.h"));
+    QStringList steps;
+    const auto options = [&](QDialog* dialog) {
+        auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("firstCodeBox"));
+        auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("lastCodeBox"));
+        auto* message = dialog->findChild<QLabel*>(QStringLiteral("rangeMessage"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!first || !last || !message || !buttons)
+            return false;
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        const auto state = [&] {
+            steps << QStringLiteral("%1-%2 %3 %4")
+                         .arg(first->value())
+                         .arg(last->value())
+                         .arg(ok->isEnabled() ? QStringLiteral("ok") : QStringLiteral("refused"))
+                         .arg(message->isVisible() ? message->text() : QString());
+        };
+        dialog->activateWindow();
+        first->setValue(58);
+        last->setFocus();
+        last->selectAll();
+        QTest::keyClick(last, Qt::Key_4);
+        state();
+        QTest::keyClick(last, Qt::Key_8);
+        state();
+        QTest::keyClick(last, Qt::Key_Return);
+        steps << (dialog->isVisible() ? QStringLiteral("still open") : QStringLiteral("closed"));
+        last->selectAll();
+        QTest::keyClicks(last, QStringLiteral("70"));
+        state();
+        return true;
+    };
+    DialogSeen seen;
+    QStringList reports;
+    runExport(*font, options, path, seen, &reports);
+    const QString refused = QStringLiteral(
+        "The first code, 58, is above the last, %1: no code lies between them.");
+    QCOMPARE(steps, (QStringList {QStringLiteral("58-4 refused ") + refused.arg(4),
+                                  QStringLiteral("58-48 refused ") + refused.arg(48),
+                                  QStringLiteral("still open"), QStringLiteral("58-70 ok ")}));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(QStringLiteral("codes 58-70")), qPrintable(reports.first()));
+    QVERIFY(QFile::remove(path));
 }
 
 void TestChipsmith::exportCancelledWritesEmptyLine_data()

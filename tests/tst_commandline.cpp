@@ -233,7 +233,7 @@ void TestCommandLine::startUpWithOutlineFont()
     const auto shown = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
     QCOMPARE(shown->glyphs.size(), size_t(256));
     QVERIFY(picture(*shown->getGlyph('A')).contains(QLatin1Char('#')));
-    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>DejaVuSans.ttf</b> "));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>DejaVuSans</b> "));
 }
 
 void TestCommandLine::startUpWithUnreadableFile_data()

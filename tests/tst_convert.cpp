@@ -60,6 +60,8 @@ private slots:
     void headerFontChosenByName();
     void flashWarnings_data();
     void flashWarnings();
+    void fontNames_data();
+    void fontNames();
     void listsFormats();
     void helpAndVersion();
 
@@ -117,7 +119,7 @@ void TestConvert::trueTypeToNativeToCompiledHeader()
                  .arg(QFileInfo(native).size()));
     const auto font = NativeFontLoader().load(native);
     QVERIFY(font);
-    QCOMPARE(font->name, QStringLiteral("DejaVuSans16.pxro"));
+    QCOMPARE(font->name, QStringLiteral("DejaVu Sans 16"));
 
     const QString header = file(QStringLiteral("dejavu.h"));
     const Outcome exported =
@@ -137,7 +139,7 @@ void TestConvert::trueTypeToNativeToCompiledHeader()
     QFile code(source);
     QVERIFY(code.open(QIODevice::WriteOnly));
     code.write(QStringLiteral("#include \"%1\"\nint main(void) { return "
-                              "pgm_read_byte(&DejaVuSans16.yAdvance); }\n")
+                              "pgm_read_byte(&DejaVu_Sans_16.yAdvance); }\n")
                    .arg(header)
                    .toUtf8());
     code.close();
@@ -214,7 +216,7 @@ void TestConvert::digitHeight()
     QFile text(header);
     QVERIFY(text.open(QIODevice::ReadOnly));
     QVERIFY(text.readAll().contains(
-        QStringLiteral("DejaVuSans%1Bitmaps").arg(expected.pixelSize).toLatin1()));
+        QStringLiteral("DejaVu_Sans_%1Bitmaps").arg(expected.pixelSize).toLatin1()));
 }
 
 void TestConvert::formatFromExtension_data()
@@ -337,6 +339,33 @@ void TestConvert::failures_data()
     QTest::newRow("bad digit height")
         << QStringList {TestFonts::DejaVuSans, out, "--format", "gfx", "--digit-height", "0"} << 2
         << "pixaro-convert: --digit-height takes an ink height in pixels from 1 to 255, not \"0\"";
+    QTest::newRow("a C library's name")
+        << QStringList {font, out, "--format", "gfx", "--name", "clock"} << 2
+        << "pixaro-convert: --name takes a C name: \"clock\" is already a name of the C and C++ "
+           "standard libraries; choose another, such as \"clockFont\"";
+    QTest::newRow("an Arduino core's name")
+        << QStringList {font, out, "--format", "pages", "--name", "delay"} << 2
+        << "pixaro-convert: --name takes a C name: \"delay\" is already a name of the Arduino "
+           "core; choose another, such as \"delayFont\"";
+    QTest::newRow("an avr-libc name")
+        << QStringList {font, out, "--format", "gfx", "--name", "strcpy_P"} << 2
+        << "pixaro-convert: --name takes a C name: \"strcpy_P\" is already a name of avr-libc; "
+           "choose another, such as \"strcpy_PFont\"";
+    QTest::newRow("a macro's form")
+        << QStringList {font, out, "--format", "gfx", "--name", "HIGH"} << 2
+        << "pixaro-convert: --name takes a C name: \"HIGH\" has no small letter, the form of "
+           "the libraries' macros (HIGH, A0, PORTB); choose another, such as \"HIGHFont\"";
+    QTest::newRow("reserved to the compiler")
+        << QStringList {font, out, "--format", "gfx", "--name", "_font"} << 2
+        << "pixaro-convert: --name takes a C name: \"_font\" starts with an underscore, which "
+           "C keeps for the compiler and its library";
+    QTest::newRow("no C name") << QStringList {font, out, "--format", "gfx", "--name", "5x7"} << 2
+                               << "pixaro-convert: --name takes a C name: \"5x7\" is not a name "
+                                  "a C compiler takes: ASCII letters, digits and underscores, not "
+                                  "starting with a digit";
+    QTest::newRow("an empty font name")
+        << QStringList {font, "OUT/out.pxro", "--name", " "} << 2
+        << "pixaro-convert: --name takes the font's name, not an empty text";
     QTest::newRow("no output") << QStringList {font} << 2
                                << "pixaro-convert: give one input and one output file (see --help)";
     QTest::newRow("unknown option")
@@ -482,6 +511,84 @@ void TestConvert::flashWarnings()
     QVERIFY2(outcome.output.startsWith(QStringLiteral("Wrote %1: ").arg(header)),
              qPrintable(outcome.output));
     QVERIFY(QFileInfo(header).size() > 0);
+}
+
+// The name a converted font gets: never a file name with its extension.
+void TestConvert::fontNames_data()
+{
+    QTest::addColumn<QString>("input"); // a file in the test's folder, or a path
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("storedName"); // in a .pxro output; null for none
+    QTest::addColumn<QString>("fontObject"); // in a GFX output
+
+    const QString none;
+    QTest::newRow("outline font to .pxro: its family and size")
+        << TestFonts::DejaVuSans << "dj16.pxro" << QStringList() << "DejaVu Sans 16" << none;
+    QTest::newRow("outline font to .pxro, size 12")
+        << TestFonts::DejaVuSans << "dj12.pxro" << QStringList {"--size", "12"} << "DejaVu Sans 12"
+        << none;
+    QTest::newRow("outline font, named")
+        << TestFonts::DejaVuSans << "dj.pxro" << QStringList {"--name", "Dial"} << "Dial" << none;
+    QTest::newRow("outline font to GFX")
+        << TestFonts::DejaVuSans << "dj.h" << QStringList {"--format", "gfx", "--range", "48-57"}
+        << none << "DejaVu_Sans_16";
+    QTest::newRow("a font named after its file stores no name")
+        << "nameless.pxro" << "clock.pxro" << QStringList() << none << none;
+    QTest::newRow("and is named after it in C")
+        << "clock.pxro" << "clock.h" << QStringList {"--format", "gfx"} << none << "clockFont";
+    QTest::newRow("an earlier version's file name is no name")
+        << "legacy.pxro" << "copy.pxro" << QStringList() << none << none;
+    QTest::newRow("nor in C") << "time.pxro" << "out.h" << QStringList {"--format", "gfx"} << none
+                              << "timeFont";
+    QTest::newRow("a name of the user's stays")
+        << "named.pxro" << "other.pxro" << QStringList() << "Big Clock" << none;
+    QTest::newRow("and gives the C names")
+        << "named.pxro" << "other.h" << QStringList {"--format", "gfx"} << none << "Big_Clock";
+    QTest::newRow("C names given")
+        << "named.pxro" << "given.h" << QStringList {"--format", "gfx", "--name", "dial"} << none
+        << "dial";
+}
+
+void TestConvert::fontNames()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    QFETCH(QString, storedName);
+    QFETCH(QString, fontObject);
+
+    // No name, the name an earlier version stored, a name the user gave.
+    const auto nameless = TestFonts::drawnNewFont();
+    nameless->name = QString();
+    QVERIFY(NativeFontSaver().save(nameless, file(QStringLiteral("nameless.pxro"))));
+    QVERIFY(NativeFontSaver().save(nameless, file(QStringLiteral("clock.pxro"))));
+    const auto legacy = TestFonts::drawnNewFont();
+    legacy->setName(QStringLiteral("clock.pxro"));
+    QVERIFY(NativeFontSaver().save(legacy, file(QStringLiteral("legacy.pxro"))));
+    QVERIFY(NativeFontSaver().save(legacy, file(QStringLiteral("time.pxro"))));
+    const auto named = TestFonts::drawnNewFont();
+    named->setName(QStringLiteral("Big Clock"));
+    QVERIFY(NativeFontSaver().save(named, file(QStringLiteral("named.pxro"))));
+
+    if (input.startsWith(QLatin1Char('/')) && !QFile::exists(input))
+        QSKIP("fonts-dejavu-core is not installed");
+    const QString from = input.startsWith(QLatin1Char('/')) ? input : file(input);
+    const Outcome outcome = convert(QStringList {from, file(output)} + options);
+    QCOMPARE(outcome.errors, QString());
+    QCOMPARE(outcome.exitCode, 0);
+    if (output.endsWith(QLatin1String(".pxro"))) {
+        const auto written = NativeFontLoader().load(file(output));
+        QVERIFY(written);
+        QCOMPARE(written->name, storedName);
+        QCOMPARE(written->name.isNull(), storedName.isNull());
+    } else {
+        QFile header(file(output));
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        const QByteArray text = header.readAll();
+        QVERIFY2(text.contains("const GFXfont " + fontObject.toLatin1() + " PROGMEM = {"),
+                 text.right(300).constData());
+    }
 }
 
 void TestConvert::listsFormats()

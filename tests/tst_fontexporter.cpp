@@ -197,6 +197,8 @@ private slots:
     void formats();
     void gfxRecordsFollowTheGlyphs();
     void gfxRangeAndSpacing();
+    void gfxOffsetLimitIsExact_data();
+    void gfxOffsetLimitIsExact();
     void refusedFontsLeaveNoFile_data();
     void refusedFontsLeaveNoFile();
     void unwritablePathSaysWhy();
@@ -245,6 +247,20 @@ void TestFontExporter::identifiers_data()
                                            << "v1_5";
     QTest::newRow("comment in the name") << "a*/b"
                                          << "a_b";
+    QTest::newRow("a C library's function") << "clock.pxro"
+                                            << "clockFont";
+    QTest::newRow("an Arduino core's function") << "delay"
+                                                << "delayFont";
+    QTest::newRow("an Arduino core's object") << "Serial.ttf"
+                                              << "SerialFont";
+    QTest::newRow("an avr-libc function") << "itoa"
+                                          << "itoaFont";
+    QTest::newRow("capitals only, as macros are") << "LCD"
+                                                  << "LCDFont";
+    QTest::newRow("a digit, then capitals") << "8X8"
+                                            << "Font8X8";
+    QTest::newRow("a library's name in a longer one") << "clock 16"
+                                                      << "clock_16";
 }
 
 void TestFontExporter::identifiers()
@@ -254,7 +270,8 @@ void TestFontExporter::identifiers()
     QCOMPARE(CIdentifier::fromFontName(name), identifier);
     QVERIFY(CIdentifier::isValid(identifier));
 
-    for (const char* bad : {"", "9lives", "a-b", "static", "__reserved", "_Reserved", "ä"})
+    for (const char* bad : {"", "9lives", "a-b", "static", "__reserved", "_Reserved", "_font",
+                            "ä", "clock", "delay", "Serial", "strcpy_P", "HIGH", "A0"})
         QVERIFY2(!CIdentifier::isValid(QString::fromUtf8(bad)), bad);
     QCOMPARE(CIdentifier::commentText(QStringLiteral("a*/b/*c?"
                                                      "?/\xe4")),
@@ -282,7 +299,13 @@ void TestFontExporter::suggestedFileNames_data()
     QTest::newRow("empty") << ""
                            << "Unnamed.h";
     QTest::newRow("a way elsewhere") << "../x"
-                                     << ".._x.h";
+                                     << "x.h";
+    QTest::newRow("quotes, backslash, control characters") << "\"Big\"\\\t8\x7f" "16 'px'"
+                                                           << "Big_8_16 px.h";
+    QTest::newRow("what other systems refuse") << "a:b*c?d<e>f|g"
+                                               << "a_b_c_d_e_f_g.h";
+    QTest::newRow("a leading dash") << "--rf"
+                                    << "rf.h";
 }
 
 void TestFontExporter::suggestedFileNames()
@@ -377,6 +400,50 @@ void TestFontExporter::gfxRangeAndSpacing()
     QVERIFY(header.contains("#ifndef PIXARO_SMALL_FONT_GFX_H"));
 }
 
+void TestFontExporter::gfxOffsetLimitIsExact_data()
+{
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the last glyph starts at byte 65535") << 41 << QString();
+    QTest::newRow("the last glyph starts at byte 65536")
+        << 42
+        << "glyph 42 (0x2A) would start at byte 65536 of the bitmap, beyond the 16-bit offset "
+           "limit of GFX (65535)";
+}
+
+// The bitmap offset is 16 bits: a glyph may start at byte 65535, not one later.
+void TestFontExporter::gfxOffsetLimitIsExact()
+{
+    QFETCH(int, last);
+    QFETCH(QString, message);
+    // Codes 32-39 take 248 x 255 / 8 = 7905 bytes each, 40 takes 72 x 255 / 8
+    // = 2295: code 41 starts at 65535, and takes one byte, as 42 does.
+    auto font = boost::make_shared<Font>();
+    const auto solid = [&](int code, int width, int height) {
+        auto* glyph = new Glyph(code, QSize(width, height));
+        glyph->setBaseline(std::min(height, 120));
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                glyph->setBit(x, y);
+        font->addGlyph(glyph);
+    };
+    for (int code = 32; code < 40; ++code)
+        solid(code, 248, 255);
+    solid(40, 72, 255);
+    solid(41, 8, 1);
+    solid(42, 8, 1);
+    QByteArray header;
+    ExportOptions options = range(32, last, 0);
+    options.lineAdvance = 255;
+    const ExportResult result = FontExporter::encode(*font, "gfx", options, &header);
+    QCOMPARE(result.error, message);
+    if (!message.isEmpty())
+        return;
+    const auto records = gfxRecords(header);
+    QCOMPARE(records.at(40).offset, 63240);
+    QCOMPARE(records.at(41).offset, 65535);
+}
+
 void TestFontExporter::refusedFontsLeaveNoFile_data()
 {
     QTest::addColumn<boost::shared_ptr<Font>>("font");
@@ -460,7 +527,8 @@ void TestFontExporter::refusedFontsLeaveNoFile_data()
     ExportOptions badName;
     badName.identifier = QStringLiteral("9lives");
     QTest::newRow("bad C name") << drawnNewFont() << "gfx" << badName
-                                << "\"9lives\" is not a name a C compiler takes";
+                                << "\"9lives\" is not a name a C compiler takes: ASCII letters, "
+                                   "digits and underscores, not starting with a digit";
     QTest::newRow("unknown format")
         << drawnNewFont() << "png" << ExportOptions() << "there is no export format \"png\"";
     auto sizeless = drawnNewFont();
@@ -564,6 +632,16 @@ void TestFontExporter::bdfDescribesThePixels_data()
     QTest::addColumn<ExportOptions>("options");
     QTest::newRow("default 5x7") << defaultFont() << ExportOptions();
     QTest::newRow("drawn new font") << drawnNewFont() << range(0, 255, 2);
+    // Rows of whole bytes and of a byte and a bit: each padded to whole bytes, no more.
+    auto widths = boost::make_shared<Font>();
+    for (int width = 1; width <= 25; ++width) {
+        auto* glyph = new Glyph(32 + width, QSize(width, 3));
+        for (int x = 0; x < width; x += 2)
+            glyph->setBit(x, 1);
+        glyph->setBit(width - 1, 2);
+        widths->addGlyph(glyph);
+    }
+    QTest::newRow("widths 1 to 25") << widths << range(33, 57, 0);
     if (QFile::exists(DejaVuSans))
         QTest::newRow("DejaVu Sans 16") << dejaVuSans16() << ExportOptions();
 }
@@ -621,6 +699,8 @@ void TestFontExporter::bdfDescribesThePixels()
         QCOMPARE(bdf.width, glyph.size.width());
         QCOMPARE(bdf.height, glyph.size.height());
         QCOMPARE(bdf.rows.size(), glyph.size.height());
+        for (const QString& row : bdf.rows)
+            QCOMPARE(row.size(), 2 * ((glyph.size.width() + 7) / 8));
         ascent = std::max(ascent, int(glyph.baseline));
         descent = std::max(descent, glyph.size.height() - int(glyph.baseline));
     }

@@ -257,6 +257,14 @@ void TestGlyphEdits::textForm_data()
     QTest::newRow("nothing") << QStringLiteral("\n\n") << QString() << 0;
     QTest::newRow("baseline below the glyph")
         << QStringLiteral("baseline 5\n##\n") << QString() << 0;
+    // The baseline is a row boundary, 0 to the height: under the bottom row
+    // a letter stands on it, as digits do.
+    QTest::newRow("baseline under the bottom row")
+        << QStringLiteral("baseline 2\n#.#\n.#.\n") << QStringLiteral("#.#\n.#.\n") << 2;
+    QTest::newRow("baseline one row below that")
+        << QStringLiteral("baseline 3\n#.#\n.#.\n") << QString() << 0;
+    QTest::newRow("baseline above the top row")
+        << QStringLiteral("baseline 0\n#.#\n.#.\n") << QStringLiteral("#.#\n.#.\n") << 0;
     QTest::newRow("too wide") << QString(256, QLatin1Char('#')) << QString() << 0;
 }
 

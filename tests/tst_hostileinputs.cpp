@@ -246,7 +246,8 @@ bool TestHostileInputs::loadThroughDialog(const QString& path,
         QVERIFY(font);
         QVERIFY(!font->glyphs.empty());
         const Shown now = shown();
-        QCOMPARE(now.fontLabel, QStringLiteral("Currently editing: <b>%1</b> ").arg(fileName));
+        QCOMPARE(now.fontLabel, QStringLiteral("Currently editing: <b>%1</b> ")
+                                    .arg(QFileInfo(path).completeBaseName()));
         QCOMPARE(now.items, int(font->glyphs.size()));
         QCOMPARE(now.edited, font->glyphs.begin()->second);
         QCOMPARE(now.glyphLabel, MainWindow::glyphLabelText(font->glyphs.begin()->second->code));
@@ -308,8 +309,8 @@ void TestHostileInputs::startUpWithDamagedDefaultFont()
         // A name length far beyond the file's 4 kB: refused before any record.
         writeRandomFile(defaultFontPath, 20240601, 4096);
     } else if (kind == QLatin1String("unreadable")) {
-        // Root reads any file: the test runs again as an ordinary user.
-        if (Unprivileged::isRoot()) {
+        // Root reads any file: the test runs again where permission bits apply.
+        if (Unprivileged::bypassesPermissions()) {
             QString output;
             const int failed =
                 Unprivileged::runTestFunction(QStringLiteral("startUpWithDamagedDefaultFont"),
@@ -438,8 +439,8 @@ void TestHostileInputs::loadFolder()
 
 void TestHostileInputs::loadUnreadableFile()
 {
-    // Root reads any file: the test runs again as an ordinary user.
-    if (Unprivileged::isRoot()) {
+    // Root reads any file: the test runs again where permission bits apply.
+    if (Unprivileged::bypassesPermissions()) {
         QString output;
         const int failed =
             Unprivileged::runTestFunction(QStringLiteral("loadUnreadableFile"), QString(), &output);

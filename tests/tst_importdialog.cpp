@@ -276,9 +276,9 @@ void TestImportDialog::monospaceWithMetrics()
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Imported %1: 191 of 256 codes had characters")
                  .arg(QDir::toNativeSeparators(DejaVuSansMono)));
-    QCOMPARE(font->name, QStringLiteral("DejaVuSansMono.ttf"));
+    QCOMPARE(font->name, QStringLiteral("DejaVuSansMono"));
     QVERIFY(!font->changed);
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSansMono.ttf</b> "));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSansMono</b> "));
     QCOMPARE(window->findChild<FontListView*>()->count(), 256);
 }
 
@@ -446,7 +446,7 @@ void TestImportDialog::importsBdf()
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Imported %1: 2 of 256 codes had characters")
                  .arg(QDir::toNativeSeparators(path)));
-    QCOMPARE(font->name, QStringLiteral("clock.bdf"));
+    QCOMPARE(font->name, QStringLiteral("clock"));
 }
 
 void TestImportDialog::heightOfTheDigits_data()

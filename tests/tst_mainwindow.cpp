@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -108,6 +109,8 @@ private slots:
     void failedLoadKeepsFont_data();
     void failedLoadKeepsFont();
     void formContents();
+    void labelsShowTheWholeText_data();
+    void labelsShowTheWholeText();
     void pluginReport_data();
     void pluginReport();
     void previewFollowsTheText();
@@ -224,13 +227,13 @@ void TestMainWindow::fontLabelFollowsTheFont()
     FileDialogAnswer answer([&](QFileDialog*) { return path; });
     window->doSave();
     QVERIFY(answer.answered);
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>label.pxro</b> "));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>label</b> "));
 
     // An edit marks the font unsaved again.
     auto* canvas = child<FontEditControl>();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, cellCentre(canvas, 1, 1));
     QCOMPARE(label("fontLabel"),
-             QStringLiteral("Currently editing: <b>label.pxro</b> <i>(unsaved)</i> "));
+             QStringLiteral("Currently editing: <b>label</b> <i>(unsaved)</i> "));
 
     // A name from a file is shown as text, never as markup.
     Font named;
@@ -394,9 +397,13 @@ void TestMainWindow::saveSuggestion_data()
     QTest::newRow("no extension") << QStringLiteral("5x7") << QStringLiteral("/home/u/5x7.pxro");
     QTest::newRow("imported") << QStringLiteral("DejaVuSans.ttf")
                               << QStringLiteral("/home/u/DejaVuSans.pxro");
-    QTest::newRow("upper case") << QStringLiteral("LCD.PXRO") << QStringLiteral("/home/u/LCD.PXRO");
+    QTest::newRow("upper case") << QStringLiteral("LCD.PXRO") << QStringLiteral("/home/u/LCD.pxro");
     QTest::newRow("name with a path")
-        << QStringLiteral("../../etc/x.pxro") << QStringLiteral("/home/u/x.pxro");
+        << QStringLiteral("../../etc/x.pxro") << QStringLiteral("/home/u/etc_x.pxro");
+    QTest::newRow("quotes and a backslash")
+        << QStringLiteral("My \"Big\" 8\\16") << QStringLiteral("/home/u/My Big 8_16.pxro");
+    QTest::newRow("control characters and a leading dash")
+        << QStringLiteral("-\t-rf\n*") << QStringLiteral("/home/u/rf_.pxro");
 }
 
 void TestMainWindow::saveSuggestion()
@@ -430,9 +437,11 @@ void TestMainWindow::saveAndLoadRoundTrip()
     QVERIFY(QFile::exists(path));
     QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Saved")));
 
+    // Named after its file, which stores no name: a copy is named after the copy.
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>mine</b> "));
     const auto saved = NativeFontLoader().load(path);
     QVERIFY(saved);
-    QCOMPARE(saved->name, QStringLiteral("mine.pxro"));
+    QCOMPARE(saved->name, QString());
     QVERIFY(saved->getGlyph(0)->isBitSet(2, 3));
 
     // Save as... always asks, and offers the saved name where it was saved.
@@ -474,10 +483,10 @@ void TestMainWindow::loadTrueType()
     QVERIFY(answer.answered);
     QCOMPARE(announced.count(), 1);
     const auto loaded = announced.at(0).at(0).value<boost::shared_ptr<Font>>();
-    QCOMPARE(loaded->name, QStringLiteral("DejaVuSans.ttf"));
+    QCOMPARE(loaded->name, QStringLiteral("DejaVuSans"));
     QCOMPARE(loaded->glyphs.size(), size_t(256));
     QVERIFY(!loaded->changed);
-    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSans.ttf</b> "));
+    QCOMPARE(label("fontLabel"), QStringLiteral("Currently editing: <b>DejaVuSans</b> "));
 
     // An imported font has no Pixaro file yet: Save asks, away from the
     // system's font folder.
@@ -598,6 +607,50 @@ QStringList actionTexts(const QWidget* widget)
 }
 
 } // namespace
+
+void TestMainWindow::labelsShowTheWholeText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("an imported font") << "DejaVu Sans Mono 16";
+    QTest::newRow("markup characters") << "Clock <digits> & dial, 8 × 16";
+    QTest::newRow("a long name")
+        << "An outline font rendered sixteen pixels high for an OLED module of 128 by 64 pixels";
+}
+
+// At the size the window first opens at (smaller than a 1280 pixel wide
+// screen gives it), every word of both labels shows, the unsaved mark too.
+void TestMainWindow::labelsShowTheWholeText()
+{
+    QFETCH(QString, name);
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("window"));
+    const QString path = home.filePath(QStringLiteral("labels.pxro"));
+    QVERIFY(NativeFontSaver().save(smallFont(name), path));
+    makeWindow();
+    QVERIFY(window->openFile(path));
+    auto* canvas = child<FontEditControl>();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, cellCentre(canvas, 1, 1));
+    QCoreApplication::processEvents();
+    const auto* fontLabel = child<QLabel>("fontLabel");
+    QVERIFY(fontLabel->text().endsWith(QStringLiteral("<i>(unsaved)</i> ")));
+    for (const QLabel* label : {fontLabel, static_cast<const QLabel*>(child<QLabel>("glyphLabel"))}) {
+        // The label's text laid out in the room it has: no word sticks out,
+        // no line is below its bottom.
+        QTextDocument text;
+        text.setDefaultFont(label->font());
+        text.setDocumentMargin(0);
+        text.setHtml(label->text());
+        const QRect room = label->contentsRect();
+        text.setTextWidth(room.width());
+        QVERIFY2(text.size().width() <= room.width() + 1 &&
+                     text.size().height() <= room.height() + 1,
+                 qPrintable(QStringLiteral("%1 needs %2 x %3, has %4 x %5")
+                                .arg(label->objectName())
+                                .arg(text.size().width())
+                                .arg(text.size().height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    }
+}
 
 void TestMainWindow::formContents()
 {

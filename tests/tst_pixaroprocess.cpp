@@ -1,7 +1,13 @@
 // The editor program itself, started as a user starts it.
 #include "PixaroVersion.h"
+#include "io/NativeFontLoader.h"
+#include "model/Font.h"
+#include "recovery/RecoveryFile.h"
+#include "recovery/RecoveryFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +45,7 @@ private slots:
     void startUp();
     void answersWithoutAWindow_data();
     void answersWithoutAWindow();
+    void offersWhatAKilledEditorLeft();
 
 private:
     QTemporaryDir files;
@@ -181,6 +188,41 @@ void TestPixaroProcess::answersWithoutAWindow()
         QCOMPARE(printed, output);
     }
     QCOMPARE(QString::fromLocal8Bit(editor.readAllStandardError()), errors);
+}
+
+// Started where an editor that is gone left unsaved changes, the program
+// offers them once its window is up: it holds their recovery file while it
+// asks, and keeps it for the next start when it ends without an answer.
+void TestPixaroProcess::offersWhatAKilledEditorLeft()
+{
+    const QString folder = RecoveryFolder::defaultPath();
+    QVERIFY(QDir().mkpath(folder));
+    RecoveryFile::Content content;
+    content.font = NativeFontLoader().load(files.filePath(QStringLiteral("lcd.pxro")));
+    QVERIFY(content.font);
+    content.filePath = files.filePath(QStringLiteral("lcd.pxro"));
+    content.namedAfterFile = true;
+    content.written = QDateTime::currentDateTime();
+    const QString left = folder + QStringLiteral("/session-1-gone") + RecoveryFile::suffix();
+    QVERIFY(RecoveryFile::write(left, content));
+
+    QProcess editor;
+    editor.setProcessEnvironment(editorEnvironment(runtime.path()));
+    editor.start(QStringLiteral(PIXARO_EXECUTABLE),
+                 {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
+    // The question is up: the program holds the file's lock.
+    QLockFile lock(RecoveryFolder::lockPath(left));
+    qint64 holder = 0;
+    QString host, application;
+    QTRY_VERIFY_WITH_TIMEOUT(lock.getLockInfo(&holder, &host, &application) &&
+                                 holder == editor.processId(),
+                             20000);
+    QVERIFY(!lock.tryLock(0));
+    editor.terminate();
+    QVERIFY(editor.waitForFinished(10000));
+    QVERIFY(QFile::exists(left));
+    QDir(folder).removeRecursively();
 }
 
 QTEST_GUILESS_MAIN(TestPixaroProcess)

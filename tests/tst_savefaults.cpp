@@ -3,13 +3,16 @@
 // that cannot be written at all, leaves the old file byte for byte as it was
 // and no temporary file behind.
 #include "Unprivileged.h"
+#include "io/AtomicFileWriter.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <boost/make_shared.hpp>
@@ -18,6 +21,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,6 +140,8 @@ class TestSaveFaults : public QObject
     Q_OBJECT
 
 private slots:
+    void leftoversOfAKilledSaveGo_data();
+    void leftoversOfAKilledSaveGo();
     void writeFailsPartWay_data();
     void writeFailsPartWay();
     void unusableTarget_data();
@@ -255,7 +261,7 @@ void TestSaveFaults::permissionRefused()
 
     const auto newFont = makeFont("new", 12, 16, 1);
     const int saved = Unprivileged::run(
-        [&] { return NativeFontSaver().save(newFont, path) ? 1 : 0; }, {dir.path(), path});
+        [&] { return NativeFontSaver().save(newFont, path) ? 1 : 0; });
 
     // Restore the bits first, so the temporary directory can be removed.
     chmod(dirName.constData(), 0755);
@@ -263,6 +269,76 @@ void TestSaveFaults::permissionRefused()
     QCOMPARE(saved, 0);
     QCOMPARE(readAll(path), oldBytes);
     QCOMPARE(entriesOf(dir.path()), QStringList {"font.pxro"});
+}
+
+void TestSaveFaults::leftoversOfAKilledSaveGo_data()
+{
+    QTest::addColumn<QString>("name"); // "*" for one as the save names its own
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<bool>("old"); // from before this process started
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("as a save names it, old") << "*" << false << true << true;
+    QTest::newRow("letters and digits, old") << "font.pxro.aB3dE9" << false << true << true;
+    QTest::newRow("written since this process started")
+        << "font.pxro.aB3dE9" << false << false << false;
+    QTest::newRow("another file's") << "other.pxro.aB3dE9" << false << true << false;
+    QTest::newRow("five characters") << "font.pxro.aB3dE" << false << true << false;
+    QTest::newRow("seven characters") << "font.pxro.aB3dE9x" << false << true << false;
+    QTest::newRow("not a random name") << "font.pxro.ab-de9" << false << true << false;
+    QTest::newRow("a folder") << "font.pxro.aB3dE9" << true << true << false;
+}
+
+// A save killed between writing and renaming leaves "name.XXXXXX" beside the
+// old file (where there are no unnamed temporary files); the next save of
+// that file removes it, and nothing else.
+void TestSaveFaults::leftoversOfAKilledSaveGo()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, directory);
+    QFETCH(bool, old);
+    QFETCH(bool, removed);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("font.pxro"));
+    QVERIFY(writeAll(path, "old"));
+    QString leftover;
+    if (name == QLatin1String("*")) {
+        // Made as the save makes its own: the file's name and six random characters.
+        QTemporaryFile temporary(path);
+        temporary.setAutoRemove(false);
+        QVERIFY(temporary.open());
+        temporary.write("half a font");
+        leftover = temporary.fileName();
+        QVERIFY2(QFileInfo(leftover).fileName().size() == 16, qPrintable(leftover));
+    } else {
+        leftover = dir.filePath(name);
+        if (directory)
+            QVERIFY(QDir().mkdir(leftover));
+        else
+            QVERIFY(writeAll(leftover, "half a font"));
+    }
+    if (old) {
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        QFile file(leftover);
+        if (directory) {
+            const QByteArray native = QFile::encodeName(leftover);
+            const timespec times[2] = {{before.toSecsSinceEpoch(), 0},
+                                       {before.toSecsSinceEpoch(), 0}};
+            QCOMPARE(utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+        } else {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(before, QFileDevice::FileModificationTime));
+        }
+    }
+
+    QString error;
+    QVERIFY2(AtomicFileWriter::write(path, "new", &error), qPrintable(error));
+    QCOMPARE(QFileInfo::exists(leftover), !removed);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("new"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

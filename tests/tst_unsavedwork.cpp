@@ -5,6 +5,7 @@
 #include "DialogAnswer.h"
 #include "FileDialogAnswer.h"
 #include "GlyphPicture.h"
+#include "app/ImportDialog.h"
 #include "app/MainWindow.h"
 #include "document/FontDocument.h"
 #include "io/NativeFontLoader.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -186,7 +188,7 @@ void TestUnsavedWork::changedFontIsAskedAbout_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("saveFails");
 
-    for (const char* command : {"close", "quit", "new", "open"}) {
+    for (const char* command : {"close", "quit", "new", "open", "import", "recent"}) {
         QTest::addRow("%s, save", command) << command << int(QMessageBox::Save) << false;
         QTest::addRow("%s, discard", command) << command << int(QMessageBox::Discard) << false;
         QTest::addRow("%s, cancel", command) << command << int(QMessageBox::Cancel) << false;
@@ -203,6 +205,8 @@ void TestUnsavedWork::changedFontIsAskedAbout()
     const QString otherPath = home.filePath(QStringLiteral("fonts/other.pxro"));
     QVERIFY(NativeFontSaver().save(workFont(QStringLiteral("other.pxro")), otherPath));
     makeWindow();
+    if (command == QLatin1String("recent"))
+        QVERIFY(window->openFile(otherPath)); // on the list of recent files
     open(workPath);
     const QByteArray before = readAll(workPath);
     clickCanvas(1, 1);
@@ -215,18 +219,33 @@ void TestUnsavedWork::changedFontIsAskedAbout()
 
     UnsavedChangesAnswer answer {QMessageBox::StandardButton(button)};
     std::unique_ptr<FileDialogAnswer> openAnswer;
+    std::unique_ptr<DialogAnswer<ImportDialog>> importAnswer;
     if (command == QLatin1String("close")) {
         window->close();
     } else if (command == QLatin1String("quit")) {
         action("actionQuit")->trigger();
     } else if (command == QLatin1String("new")) {
         window->doNew();
+    } else if (command == QLatin1String("import")) {
+        importAnswer = std::make_unique<DialogAnswer<ImportDialog>>([&](ImportDialog* dialog) {
+            dialog->setFileName(otherPath);
+            dialog->accept();
+        });
+        action("actionImport")->trigger();
+    } else if (command == QLatin1String("recent")) {
+        QAction* entry = nullptr;
+        for (QAction* recent : window->findChild<QMenu*>(QStringLiteral("menuRecent"))->actions()) {
+            if (recent->text().endsWith(QLatin1String("other.pxro")))
+                entry = recent;
+        }
+        QVERIFY(entry);
+        entry->trigger();
     } else {
         openAnswer = std::make_unique<FileDialogAnswer>([&](QFileDialog*) { return otherPath; });
         window->doLoad();
     }
     QVERIFY(answer.answered);
-    QCOMPARE(answer.text, QStringLiteral("Save changes to work.pxro?"));
+    QCOMPARE(answer.text, QStringLiteral("Save changes to work?"));
 
     const bool proceeds =
         button == QMessageBox::Discard || (button == QMessageBox::Save && !saveFails);
@@ -235,6 +254,13 @@ void TestUnsavedWork::changedFontIsAskedAbout()
         QCOMPARE(window->isVisible(), !proceeds);
     } else if (command == QLatin1String("new")) {
         QCOMPARE(window->document()->filePath().isEmpty(), proceeds);
+    } else if (command == QLatin1String("import")) {
+        QCOMPARE(importAnswer->answered, proceeds);
+        // An imported font has no file of its own yet.
+        QCOMPARE(window->document()->filePath().isEmpty(), proceeds);
+    } else if (command == QLatin1String("recent")) {
+        QCOMPARE(window->document()->filePath(),
+                 QFileInfo(proceeds ? otherPath : workPath).absoluteFilePath());
     } else {
         QCOMPARE(openAnswer->answered, proceeds);
         QCOMPARE(window->document()->filePath(),
@@ -308,7 +334,7 @@ void TestUnsavedWork::saveWritesInPlace()
     QVERIFY(onDisk);
     QVERIFY(onDisk->getGlyph(0)->isBitSet(3, 3));
     QVERIFY(!QFile::exists(home.filePath(QStringLiteral("work.pxro"))));
-    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>work.pxro</b> "));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>work</b> "));
     QVERIFY(window->statusBar()->currentMessage().startsWith(QStringLiteral("Saved")));
 
     // Save as... asks, starting where the font lives.
@@ -357,7 +383,7 @@ void TestUnsavedWork::typedNameGetsExtensionAndReopens()
              qPrintable(listed.join('|')));
     QVERIFY(listed.contains(QStringLiteral("All files (*)")));
     QVERIFY(canvas()->glyph()->isBitSet(4, 4));
-    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>clock.pxro</b> "));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>clock</b> "));
 }
 
 void TestUnsavedWork::nativeFileOpensByContent()
@@ -406,7 +432,7 @@ void TestUnsavedWork::spinBoxesShowTheEditedGlyph()
     window->doNew();
     QCOMPARE(shown(), (QList<int> {7, 8, 8}));
 
-    auto tall = workFont(QStringLiteral("tall.pxro"));
+    auto tall = workFont(QString());
     tall->getGlyph(0)->setSize(QSize(8, 14));
     tall->getGlyph(0)->setBaseline(11);
     const QString tallPath = home.filePath(QStringLiteral("fonts/tall.pxro"));
@@ -509,7 +535,7 @@ void TestUnsavedWork::undoGoesBackToTheGlyphItChanged()
 
 void TestUnsavedWork::largeGlyphIsNeverCropped()
 {
-    auto font = workFont(QStringLiteral("big.pxro"));
+    auto font = workFont(QString());
     Glyph* big = font->getGlyph(65);
     big->setSize(QSize(80, 60));
     big->setBaseline(50);
@@ -541,13 +567,13 @@ void TestUnsavedWork::titleFollowsTheCleanState()
 {
     makeWindow();
     open(workPath);
-    QCOMPARE(window->windowTitle(), QStringLiteral("work.pxro[*] - Pixaro"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("work[*] - Pixaro"));
     QVERIFY(!window->isWindowModified());
     clickCanvas(1, 2);
     QVERIFY(window->isWindowModified());
     action("actionUndo")->trigger();
     QVERIFY(!window->isWindowModified());
-    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>work.pxro</b> "));
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>work</b> "));
 }
 
 QTEST_MAIN(TestUnsavedWork)

@@ -4,6 +4,7 @@
 // nothing else, copy and paste carry a glyph through the clipboard, and a
 // renamed font keeps its name in its file.
 #include "DialogAnswer.h"
+#include "ExportDialogAnswer.h"
 #include "FileDialogAnswer.h"
 #include "GlyphPicture.h"
 #include "PixaroVersion.h"
@@ -37,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -158,6 +160,9 @@ private slots:
     void editsOfSelectedGlyphsAreOneStep_data();
     void editsOfSelectedGlyphsAreOneStep();
     void advanceAndOffsetOfTheEditedGlyph();
+    void dialogsSayWhatTheyDoAndStartWhereTheUserWas();
+    void recentFilesKeepTheLastEight();
+    void automaticNameFollowsTheFile();
 
 private:
     void makeWindow(bool withPlugin = false);
@@ -868,13 +873,274 @@ void TestWindowCommands::renamedFontKeepsItsName()
         child<QAction>("actionRename")->trigger();
     }
     child<QAction>("actionUndo")->trigger();
-    QCOMPARE(document()->font()->name, QStringLiteral("sample.pxro"));
+    QCOMPARE(document()->font()->name, QStringLiteral("sample"));
     const QString third = home.filePath(QStringLiteral("third.pxro"));
     {
         FileDialogAnswer answer([&](QFileDialog*) { return third; });
         window->doSaveAs();
     }
-    QCOMPARE(NativeFontLoader().load(third)->name, QStringLiteral("third.pxro"));
+    QCOMPARE(document()->font()->name, QStringLiteral("third"));
+    QCOMPARE(NativeFontLoader().load(third)->name, QString());
+}
+
+// Each file dialog says what it does, offers a file name that needs no
+// quoting, and starts in the folder last used for its kind of file: fonts,
+// imports, exports.
+void TestWindowCommands::dialogsSayWhatTheyDoAndStartWhereTheUserWas()
+{
+    QDir base(home.filePath(QStringLiteral("places")));
+    QVERIFY(base.removeRecursively() || !base.exists());
+    for (const char* folder : {"fonts", "imports", "exports"})
+        QVERIFY(base.mkpath(QLatin1String(folder)));
+    const QString fonts = base.filePath(QStringLiteral("fonts"));
+    const QString imports = base.filePath(QStringLiteral("imports"));
+    const QString exports = base.filePath(QStringLiteral("exports"));
+    // A font whose name holds quotes and a backslash.
+    const QString font = fonts + QStringLiteral("/big.pxro");
+    QVERIFY(NativeFontSaver().save(sampleFont(QStringLiteral("My \"Big\" 8\\16")), font));
+    // A BDF file as any BDF writer makes one: one glyph, '!'.
+    const QString bdf = imports + QStringLiteral("/dial.bdf");
+    {
+        QFile file(bdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("STARTFONT 2.1\nFONT -misc-dial\nSIZE 8 75 75\nFONTBOUNDINGBOX 2 8 0 -1\n"
+                   "CHARS 1\nSTARTCHAR exclam\nENCODING 33\nSWIDTH 500 0\nDWIDTH 2 0\n"
+                   "BBX 2 8 0 -1\nBITMAP\n40\n40\n40\n40\n40\n00\n40\n00\nENDCHAR\n"
+                   "ENDFONT\n");
+    }
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("files"));
+    makeWindow(true);
+
+    struct Seen
+    {
+        QString title;
+        QString folder;
+        QString file;
+    };
+    const auto see = [](QFileDialog* dialog) {
+        return Seen {dialog->windowTitle(), dialog->directory().absolutePath(),
+                     dialog->selectedFiles().value(0)};
+    };
+    const auto open = [&](const QString& path) {
+        Seen seen;
+        FileDialogAnswer answer([&](QFileDialog* dialog) {
+            seen = see(dialog);
+            return path;
+        });
+        window->doLoad();
+        [&] { QVERIFY(answer.answered); }();
+        return seen;
+    };
+    const auto importFrom = [&](const QString& path) {
+        Seen seen;
+        DialogAnswer<ImportDialog> answer([&](ImportDialog* dialog) {
+            FileDialogAnswer browse([&](QFileDialog* files) {
+                seen = see(files);
+                return path;
+            });
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("browseButton")),
+                              Qt::LeftButton);
+            QVERIFY(browse.answered);
+            dialog->accept();
+        });
+        window->doImport();
+        [&] { QVERIFY(answer.answered); }();
+        return seen;
+    };
+    const auto exportTo = [&](const QString& path) {
+        Seen seen;
+        ExportDialogAnswer answer([](QDialog*) { return true; }, [&](QFileDialog* dialog) {
+            seen = see(dialog);
+            return path;
+        });
+        window->doExport();
+        [&] { QVERIFY(answer.fileShown); }();
+        return seen;
+    };
+
+    // Fonts: the home folder at first, then where the user's fonts are.
+    Seen seen = open(font);
+    QCOMPARE(seen.title, QStringLiteral("Open font"));
+    QCOMPARE(seen.folder, QDir::homePath());
+    QCOMPARE(fontLabel(), QStringLiteral("Currently editing: <b>My &quot;Big&quot; 8\\16</b> "));
+    window->doNew();
+    {
+        FileDialogAnswer answer([&](QFileDialog* dialog) {
+            seen = see(dialog);
+            return QString();
+        });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(seen.title, QStringLiteral("Save font as"));
+    QCOMPARE(seen.file, fonts + QStringLiteral("/Unnamed.pxro"));
+    seen = open(font);
+    QCOMPARE(seen.folder, fonts);
+
+    // Exports: home at first, then the folder of the last export; the file
+    // offered carries no quote or backslash.
+    seen = exportTo(exports + QStringLiteral("/big.h"));
+    QCOMPARE(seen.title, QStringLiteral("Export font"));
+    QCOMPARE(seen.file, QDir::homePath() + QStringLiteral("/My Big 8_16.h"));
+    QVERIFY(QFile::exists(exports + QStringLiteral("/big.h")));
+    seen = exportTo(QString());
+    QCOMPARE(seen.file, exports + QStringLiteral("/My Big 8_16.h"));
+    {
+        FileDialogAnswer answer([&](QFileDialog* dialog) {
+            seen = see(dialog);
+            return QString();
+        });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(seen.file, fonts + QStringLiteral("/My Big 8_16.pxro"));
+
+    // Imports: home at first, then the folder of the last import; the font
+    // folder stays the fonts'.
+    seen = importFrom(bdf);
+    QCOMPARE(seen.folder, QDir::homePath());
+    QCOMPARE(document()->font()->name, QStringLiteral("dial"));
+    seen = importFrom(QString());
+    QCOMPARE(seen.folder, imports);
+    seen = open(QString());
+    QCOMPARE(seen.folder, fonts);
+}
+
+// The eight files opened or saved last, the latest first, each once.
+void TestWindowCommands::recentFilesKeepTheLastEight()
+{
+    QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro")).remove(QStringLiteral("files"));
+    makeWindow();
+    const auto entries = [&] {
+        QStringList names;
+        for (QAction* action : child<QMenu>("menuRecent")->actions()) {
+            if (!action->isSeparator())
+                names << action->text();
+        }
+        return names;
+    };
+    QStringList paths;
+    for (int i = 1; i <= 10; ++i) {
+        paths << home.filePath(QStringLiteral("recent-%1.pxro").arg(i));
+        QFile::remove(paths.last());
+        if (i < 10)
+            QVERIFY(NativeFontSaver().save(sampleFont(QString()), paths.last()));
+    }
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(window->openFile(paths.at(i)));
+    QStringList expected;
+    for (int i = 9; i >= 2; --i)
+        expected << QStringLiteral("&%1 recent-%2.pxro").arg(10 - i).arg(i);
+    QCOMPARE(entries(), expected + QStringList {QStringLiteral("Clear list")});
+
+    // Opened again, a file moves to the top; saved, a new one joins it.
+    QVERIFY(window->openFile(paths.at(4)));
+    {
+        FileDialogAnswer answer([&](QFileDialog*) { return paths.at(9); });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(entries(),
+             (QStringList {"&1 recent-10.pxro", "&2 recent-5.pxro", "&3 recent-9.pxro",
+                           "&4 recent-8.pxro", "&5 recent-7.pxro", "&6 recent-6.pxro",
+                           "&7 recent-4.pxro", "&8 recent-3.pxro", "Clear list"}));
+    QCOMPARE(QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"))
+                 .value(QStringLiteral("files/recent"))
+                 .toStringList()
+                 .size(),
+             8);
+}
+
+// A font named after its file takes each new file's name, never with its
+// extension, in every place that shows it: title, label, the unsaved-changes
+// question, the export's file and its C names.
+void TestWindowCommands::automaticNameFollowsTheFile()
+{
+    const QDir folder(home.filePath(QStringLiteral("names")));
+    QVERIFY(QDir(folder).removeRecursively() || !folder.exists());
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString bdf = folder.filePath(QStringLiteral("clock.bdf"));
+    {
+        QFile file(bdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("STARTFONT 2.1\nFONT -misc-clock\nSIZE 8 75 75\nFONTBOUNDINGBOX 2 8 0 -1\n"
+                   "CHARS 1\nSTARTCHAR colon\nENCODING 58\nSWIDTH 500 0\nDWIDTH 2 0\n"
+                   "BBX 2 8 0 -1\nBITMAP\n00\n40\n40\n00\n40\n40\n00\n00\nENDCHAR\n"
+                   "ENDFONT\n");
+    }
+    makeWindow(true);
+    const auto shows = [&](const QString& name) {
+        QCOMPARE(document()->font()->name, name);
+        QCOMPARE(window->windowTitle(), name + QStringLiteral("[*] - Pixaro"));
+        QVERIFY2(fontLabel().startsWith(QStringLiteral("Currently editing: <b>%1</b> ").arg(name)),
+                 qPrintable(fontLabel()));
+    };
+    const auto saveAs = [&](const QString& fileName) {
+        FileDialogAnswer answer([&](QFileDialog*) { return folder.filePath(fileName); });
+        window->doSaveAs();
+        QVERIFY(answer.answered);
+    };
+
+    {
+        DialogAnswer<ImportDialog> answer([&](ImportDialog* dialog) {
+            dialog->setFileName(bdf);
+            dialog->accept();
+        });
+        window->doImport();
+        QVERIFY(answer.answered);
+    }
+    shows(QStringLiteral("clock"));
+    saveAs(QStringLiteral("clock.pxro"));
+    shows(QStringLiteral("clock"));
+    saveAs(QStringLiteral("renamed.pxro"));
+    shows(QStringLiteral("renamed"));
+    QVERIFY(QFile::copy(folder.filePath(QStringLiteral("renamed.pxro")),
+                        folder.filePath(QStringLiteral("copy.pxro"))));
+    QVERIFY(window->openFile(folder.filePath(QStringLiteral("copy.pxro"))));
+    shows(QStringLiteral("copy"));
+
+    // The question names it so.
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, cellCentre(0, 0, canvas()->zoom()));
+    QString asked;
+    {
+        DialogAnswer<QMessageBox> answer([&](QMessageBox* box) {
+            asked = box->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        window->doNew();
+        QVERIFY(answer.answered);
+    }
+    QCOMPARE(asked, QStringLiteral("Save changes to copy?"));
+
+    // The export offers copy.h, and its C names are the font's.
+    QString offered;
+    const QString header = folder.filePath(QStringLiteral("copy.h"));
+    {
+        ExportDialogAnswer answer([](QDialog*) { return true; }, [&](QFileDialog* dialog) {
+            offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            return header;
+        });
+        window->doExport();
+        QVERIFY(answer.fileShown);
+    }
+    QCOMPARE(offered, QStringLiteral("copy.h"));
+    QFile exported(header);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QVERIFY(exported.readAll().contains("const GFXfont copy PROGMEM"));
+
+    // Saved as time.pxro: a name of the C library gets a suffix in C.
+    saveAs(QStringLiteral("time.pxro"));
+    shows(QStringLiteral("time"));
+    const QString timeHeader = folder.filePath(QStringLiteral("time.h"));
+    {
+        ExportDialogAnswer answer([](QDialog*) { return true; },
+                                  [&](QFileDialog*) { return timeHeader; });
+        window->doExport();
+        QVERIFY(answer.fileShown);
+    }
+    QFile timeExport(timeHeader);
+    QVERIFY(timeExport.open(QIODevice::ReadOnly));
+    QVERIFY(timeExport.readAll().contains("const GFXfont timeFont PROGMEM"));
 }
 
 void TestWindowCommands::clickItem(int code, Qt::KeyboardModifiers modifiers)

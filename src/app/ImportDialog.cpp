@@ -189,8 +189,13 @@ QString ImportDialog::report(const FontFileReader::Result& result) const
 void ImportDialog::browse()
 {
     const QFileInfo current(fileName());
-    const QString start =
-        !fileName().isEmpty() && current.dir().exists() ? current.absolutePath() : folder;
+    QString start = QDir::homePath();
+    if (!fileName().isEmpty() && current.dir().exists())
+        start = current.absolutePath();
+    else if (folder != QDir::homePath() && QFileInfo(folder).isDir())
+        start = folder;
+    else if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
+        start = startFolder;
     const QString chosen = QFileDialog::getOpenFileName(
         this, tr("Import font..."), start,
         tr("Fonts (*.ttf *.otf *.ttc *.otc *.pfb *.pfa *.woff *.bdf *.bdf.gz *.pcf *.pcf.gz "

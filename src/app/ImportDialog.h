@@ -26,6 +26,9 @@ public:
 
     QString fileName() const;
     void setFileName(const QString& fileName);
+    // Where choosing a file starts while none is given and no import was
+    // made yet: the window's folder for imports.
+    void setStartFolder(const QString& folder) { startFolder = folder; }
     OutlineImportOptions options() const;
 
     // The status bar's report of an import of fileName() with options().
@@ -44,6 +47,8 @@ private:
     QSpinBox* lastCodeSpinBox;
     QCheckBox* keepMetricsCheckBox;
     QDialogButtonBox* buttons;
-    // Where Browse... starts when no file is given yet.
+    // Where Browse... starts when no file is given yet: the folder of the
+    // last import, else the one the window gives.
     QString folder;
+    QString startFolder;
 };

@@ -10,7 +10,10 @@
 #include "app/MainWindowUi.h"
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
+#include "export/FontExporter.h"
 #include "io/CHeaderReader.h"
+#include "io/FontFileName.h"
+#include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
@@ -18,6 +21,9 @@
 #include "model/Glyph.h"
 #include "plugins/Chipsmith/ExportInterface.h"
 #include "plugins/Chipsmith/FontWriterInterface.h"
+#include "recovery/RecoveryFile.h"
+#include "recovery/RecoveryFolder.h"
+#include "recovery/RecoveryWriter.h"
 #include "widgets/FontEditControl.h"
 #include "widgets/FontListView.h"
 #include "widgets/FontPreviewControl.h"
@@ -32,10 +38,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -57,16 +65,17 @@ namespace {
 
 // Stored escaped so that the rich-text font label shows the angle brackets.
 const QString UnnamedFont = QStringLiteral("&lt;Unnamed&gt;");
-const QString UnnamedFile = QStringLiteral("Unnamed.pxro");
 const QString NativeSuffix = QStringLiteral("pxro");
 const qsizetype LongestShownName = 255;
 const QString FontFolderKey = QStringLiteral("files/fontFolder");
+const QString ImportFolderKey = QStringLiteral("files/importFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
 const QString ShowGridKey = QStringLiteral("view/showGrid");
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString SplitterKey = QStringLiteral("window/splitter");
 const QString StateKey = QStringLiteral("window/state");
 const int RecentFileCount = 8;
+const QSize FirstStartSize(1024, 720);
 
 // The font's name as plain text, for titles and questions.
 QString displayName(const Font& font)
@@ -120,6 +129,8 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
     : QMainWindow(parent), ui(new MainWindowUi)
 {
     ui->setupUi(this);
+    // Unsaved changes outlive a crash in the user's data folder.
+    recovery = new RecoveryWriter(RecoveryFolder::defaultPath(), this);
 
     connect(this, &MainWindow::fontLoaded, ui->previewControl, &FontPreviewControl::setFont);
     connect(this, &MainWindow::fontLoaded, ui->listView, &FontListView::setFont);
@@ -147,7 +158,10 @@ MainWindow::MainWindow(const Paths& paths, QWidget* parent)
     updateRecentFiles();
     {
         const QSettings store = EditorSettings::open();
-        restoreGeometry(store.value(GeometryKey).toByteArray());
+        // A first start opens large enough for the canvas, the list and the
+        // preview together, where the screen has the room.
+        if (!restoreGeometry(store.value(GeometryKey).toByteArray()) && screen())
+            resize(FirstStartSize.boundedTo(screen()->availableSize()).expandedTo(size()));
         ui->splitter->restoreState(store.value(SplitterKey).toByteArray());
         // The docks where the user left them.
         restoreState(store.value(StateKey).toByteArray());
@@ -175,6 +189,7 @@ void MainWindow::setDocument(std::unique_ptr<FontDocument> document)
 
     currentDocument = document.release();
     currentDocument->setParent(this);
+    recovery->setDocument(currentDocument);
     font = currentDocument->font();
     currentDocument->setCurrentGlyph(firstGlyph(*font));
     ui->undoGroup->addStack(currentDocument->undoStack());
@@ -309,15 +324,19 @@ bool MainWindow::openFile(const QString& path)
     // Only a Pixaro font is saved back where it came from; an imported font
     // asks where its Pixaro file goes.
     const bool native = result.format == FontFileReader::Format::Native;
-    const QString fileName = QFileInfo(path).fileName();
-    // A Pixaro font keeps the name stored in it, a font from a C header its
-    // variable's; the others, and a font stored without a usable name (none,
-    // or noise from a damaged file), are named after their file.
-    if (!keepsItsName(result.format) || !isUsableName(result.font->name))
-        result.font->setName(fileName);
+    // A Pixaro font keeps a name the user gave it, a font from a C header its
+    // variable's; the others, and a font stored without one (none, a file
+    // name as earlier versions stored, or noise from a damaged file), are
+    // named after their file, and follow it.
+    const bool ownName = keepsItsName(result.format) && isUsableName(result.font->name) &&
+        !(native && FontFileName::isFileName(result.font->name));
+    const QString automatic = FontFileName::automaticName(path);
+    if (!ownName)
+        result.font->setName(automatic);
     auto document = std::make_unique<FontDocument>(
         result.font, native ? QFileInfo(path).absoluteFilePath() : QString());
-    document->setAutomaticName(fileName);
+    if (!ownName)
+        document->setAutomaticName(automatic);
     setDocument(std::move(document));
     addRecentFile(path);
     // The folder of the user's own fonts, not of the system's outline fonts.
@@ -387,7 +406,7 @@ void MainWindow::doLoad()
     if (!maybeSave())
         return;
     const QString path = QFileDialog::getOpenFileName(
-        this, tr("Load font..."), fontFolder(),
+        this, tr("Open font"), fontFolder(),
         tr("Fonts (*.pxro *.ttf *.otf *.ttc *.otc *.pfb *.pfa *.bdf *.bdf.gz *.pcf *.pcf.gz *.psf "
            "*.psf.gz *.psfu *.psfu.gz *.hex *.h *.c);;C headers (*.h *.c);;All files (*)"));
     if (path.isEmpty())
@@ -400,15 +419,18 @@ void MainWindow::doImport()
     if (!maybeSave())
         return;
     ImportDialog dialog(this);
+    dialog.setStartFolder(EditorSettings::open().value(ImportFolderKey).toString());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    EditorSettings::open().setValue(ImportFolderKey,
+                                    QFileInfo(dialog.fileName()).absolutePath());
     const FontFileReader::Result result = FontFileReader::read(dialog.fileName(), dialog.options());
     if (result.font) {
-        const QString fileName = QFileInfo(dialog.fileName()).fileName();
-        result.font->setName(fileName);
+        const QString automatic = FontFileName::automaticName(dialog.fileName());
+        result.font->setName(automatic);
         // An import has no Pixaro file of its own yet: Save asks where it goes.
         auto document = std::make_unique<FontDocument>(result.font);
-        document->setAutomaticName(fileName);
+        document->setAutomaticName(automatic);
         setDocument(std::move(document));
     }
     statusBar()->showMessage(dialog.report(result));
@@ -429,17 +451,8 @@ void MainWindow::rememberFontFolder(const QString& path)
 
 QString MainWindow::suggestedSavePath(const QString& folder, const QString& fontName)
 {
-    if (fontName == UnnamedFont)
-        return folder + QLatin1Char('/') + UnnamedFile;
-    // A name read from a file is only ever a file name, never a way elsewhere.
-    QString name = QFileInfo(fontName).fileName();
-    const QString suffix = QFileInfo(name).suffix();
-    // Never propose to overwrite the outline font a font was imported from.
-    if (suffix.isEmpty())
-        name += QLatin1Char('.') + NativeSuffix;
-    else if (suffix.compare(NativeSuffix, Qt::CaseInsensitive) != 0)
-        name = name.left(name.size() - suffix.size()) + NativeSuffix;
-    return folder + QLatin1Char('/') + name;
+    // Never a way elsewhere, never the outline font's own file.
+    return folder + QLatin1Char('/') + FontExporter::suggestedFileName(fontName, NativeSuffix);
 }
 
 void MainWindow::doSave()
@@ -464,7 +477,7 @@ bool MainWindow::saveAs()
     const QString folder = currentDocument->filePath().isEmpty()
         ? fontFolder()
         : QFileInfo(currentDocument->filePath()).absolutePath();
-    QFileDialog dialog(this, tr("Save font as..."), QString(), tr("Pixaro files (*.pxro)"));
+    QFileDialog dialog(this, tr("Save font as"), QString(), tr("Pixaro files (*.pxro)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without extension gets .pxro, so that Open lists it.
     dialog.setDefaultSuffix(NativeSuffix);
@@ -481,14 +494,17 @@ bool MainWindow::saveAs()
 
 bool MainWindow::saveTo(const QString& path)
 {
-    // A font named after its file takes the new file's name, which the file
-    // stores; a name the user gave it stays. A failed save keeps the old one.
+    // A font named after its file takes the new file's name and the file
+    // stores none, so that a copy is named after the copy; a name the user
+    // gave it stays, and is stored. A failed save keeps the old name.
     const QString previousName = font->name;
     const bool namedAfterFile = currentDocument->isNamedAfterFile();
     if (namedAfterFile)
-        font->setName(QFileInfo(path).fileName());
+        font->setName(FontFileName::automaticName(path));
     QString error;
-    if (!NativeFontSaver().save(font, path, &error)) {
+    if (!NativeFontSaver().save(font, path, &error,
+                                namedAfterFile ? NativeFontSaver::Name::NotStored
+                                               : NativeFontSaver::Name::Stored)) {
         font->setName(previousName);
         statusBar()->showMessage(
             tr("Could not save %1: %2").arg(QDir::toNativeSeparators(path), error));
@@ -535,6 +551,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Saved, or dropped on purpose: nothing is left to recover.
+    recovery->setDocument(nullptr);
     // The window opens next time as the user left it.
     QSettings store = EditorSettings::open();
     store.setValue(GeometryKey, saveGeometry());
@@ -825,6 +843,53 @@ void MainWindow::doApply()
 void MainWindow::doRevert()
 {
     editGlyph(currentDocument->revertCurrentGlyph(), tr("The glyph is as it was when chosen"));
+}
+
+void MainWindow::offerRecovery()
+{
+    for (RecoveryFolder::Orphan& orphan : RecoveryFolder::orphans(RecoveryFolder::defaultPath())) {
+        RecoveryFile::Content content;
+        QString error;
+        if (!RecoveryFile::read(orphan.path(), &content, &error)) {
+            // Nothing in it can be given back.
+            statusBar()->showMessage(tr("Could not restore unsaved changes from %1: %2")
+                                         .arg(QDir::toNativeSeparators(orphan.path()), error));
+            orphan.discard();
+            continue;
+        }
+        QMessageBox box(QMessageBox::Question, tr("Restore unsaved changes"),
+                        tr("Pixaro ended before the changes to %1 were saved.")
+                            .arg(displayName(*content.font)),
+                        QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("recoveryBox"));
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(
+            tr("The last change is from %1. Restore the changes, or discard them for good?")
+                .arg(QLocale().toString(content.written, QLocale::ShortFormat)));
+        QPushButton* restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(restore);
+        box.exec();
+        if (box.clickedButton() == discard) {
+            orphan.discard();
+            continue;
+        }
+        // Closed without an answer: offered again at the next start.
+        if (box.clickedButton() != restore || !maybeSave())
+            return;
+        auto document = std::make_unique<FontDocument>(content.font, content.filePath);
+        if (content.namedAfterFile)
+            document->setAutomaticName(content.font->name);
+        setDocument(std::move(document));
+        // Unsaved, as it was: Save writes it to its file, or asks where.
+        currentDocument->undoStack()->resetClean();
+        // This editor keeps the changes before the old file goes.
+        if (recovery->writeNow())
+            orphan.discard();
+        statusBar()->showMessage(
+            tr("Restored the unsaved changes to %1").arg(displayName(*content.font)));
+        return;
+    }
 }
 
 void MainWindow::doAbout()

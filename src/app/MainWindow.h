@@ -20,6 +20,7 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class RecoveryWriter;
 
 // The editor's only top-level window: holds the open font's document,
 // announces the font to the views, and runs New, Open and Save. Unsaved
@@ -108,6 +109,10 @@ public slots:
     // Back to the edited glyph as it was when chosen; one undo step.
     void doRevert();
     void doAbout();
+    // Offers to restore the unsaved changes that an editor which crashed or
+    // was killed left in a recovery file (Restore / Discard), one at a time
+    // until one is restored. The program calls it once its window shows.
+    void offerRecovery();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -147,6 +152,7 @@ private:
     MainWindowUi* ui;
     boost::shared_ptr<Font> font;
     FontDocument* currentDocument = nullptr; // a child of the window
+    RecoveryWriter* recovery = nullptr; // a child of the window
     // The export plug-in's instance, which the plug-in owns.
     QPointer<QObject> exportPlugin;
 };

@@ -289,8 +289,9 @@ void MainWindowUi::setupUi(MainWindow* window)
     static_cast<QBoxLayout*>(frame_5->layout())->insertLayout(0, bars);
 
     // A long font name must not widen the window: the label takes the room
-    // there is and clips the rest.
+    // there is and wraps, so that the unsaved mark is never cut off.
     fontLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    fontLabel->setWordWrap(true);
 
     frame_6->setStyleSheet(QStringLiteral("QFrame { background-color: white; }"));
     scrollAreaWidgetContents->setStyleSheet(QStringLiteral("background-color: white;"));

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -31,5 +32,7 @@ int main(int argc, char* argv[])
     if (!commandLine.file().isEmpty())
         CommandLine::openAtStartUp(window, commandLine.file());
     window.show();
+    // Once the window shows: unsaved changes a crash left behind.
+    QTimer::singleShot(0, &window, &MainWindow::offerRecovery);
     return application.exec();
 }

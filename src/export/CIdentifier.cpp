@@ -1,6 +1,11 @@
 #include "export/CIdentifier.h"
 
+#include "export/LibraryNames.h"
+
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +126,24 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+bool hasSmallLetter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); });
+}
+
+// A name the libraries have, or one in their macros' form: the stem would
+// clash with clock() or expand as HIGH does.
+bool takenByLibrary(const QString& identifier)
+{
+    return !hasSmallLetter(identifier) || LibraryNames::find(identifier) != LibraryNames::Library::None;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CIdentifier", text);
+}
+
 } // namespace
 
 QString CIdentifier::plainName(const QString& fontName)
@@ -155,22 +178,49 @@ QString CIdentifier::fromFontName(const QString& name)
     }
     if (identifier.isEmpty() || isAsciiDigit(identifier.front()) || Keywords.contains(identifier))
         identifier.prepend(QLatin1String("Font"));
+    if (takenByLibrary(identifier))
+        identifier.append(QLatin1String("Font"));
     return identifier;
 }
 
-bool CIdentifier::isValid(const QString& identifier)
+QString CIdentifier::problem(const QString& identifier)
 {
-    if (identifier.isEmpty() || isAsciiDigit(identifier.front()) || Keywords.contains(identifier))
-        return false;
-    if (identifier.startsWith(QLatin1String("__")) ||
-        (identifier.size() > 1 && identifier.front() == QLatin1Char('_') &&
-         identifier.at(1).isUpper()))
-        return false;
-    for (const QChar c : identifier) {
-        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('_'))
-            return false;
+    if (identifier.isEmpty())
+        return tr("an empty name is no C name");
+    const bool characters = std::all_of(identifier.begin(), identifier.end(), [](QChar c) {
+        return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('_');
+    });
+    if (!characters || isAsciiDigit(identifier.front()))
+        return tr("\"%1\" is not a name a C compiler takes: ASCII letters, digits and "
+                  "underscores, not starting with a digit")
+            .arg(identifier);
+    if (Keywords.contains(identifier))
+        return tr("\"%1\" is a keyword of C or C++").arg(identifier);
+    if (identifier.front() == QLatin1Char('_'))
+        return tr("\"%1\" starts with an underscore, which C keeps for the compiler and its "
+                  "library")
+            .arg(identifier);
+    const QString other = identifier + QLatin1String("Font");
+    if (!hasSmallLetter(identifier))
+        return tr("\"%1\" has no small letter, the form of the libraries' macros (HIGH, A0, "
+                  "PORTB); choose another, such as \"%2\"")
+            .arg(identifier, other);
+    QString library;
+    switch (LibraryNames::find(identifier)) {
+    case LibraryNames::Library::None:
+        return QString();
+    case LibraryNames::Library::Standard:
+        library = tr("the C and C++ standard libraries");
+        break;
+    case LibraryNames::Library::AvrLibc:
+        library = tr("avr-libc");
+        break;
+    case LibraryNames::Library::Arduino:
+        library = tr("the Arduino core");
+        break;
     }
-    return true;
+    return tr("\"%1\" is already a name of %2; choose another, such as \"%3\"")
+        .arg(identifier, library, other);
 }
 
 QString CIdentifier::commentText(const QString& text)

@@ -43,13 +43,34 @@ bool FontExporter::hasFormat(const QString& name)
 
 QString FontExporter::suggestedFileName(const QString& fontName, const QString& extension)
 {
-    QString name = CIdentifier::plainName(fontName);
-    // A name read from a damaged file must not lead elsewhere.
-    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
-    if (name.startsWith(QLatin1Char('<')) && name.endsWith(QLatin1Char('>')))
-        name = name.mid(1, name.size() - 2);
+    QString plain = CIdentifier::plainName(fontName);
+    if (plain.startsWith(QLatin1Char('<')) && plain.endsWith(QLatin1Char('>')))
+        plain = plain.mid(1, plain.size() - 2);
+    // A file name that needs no quoting in a shell or a makefile and means the
+    // same on every system: a name from a damaged file must not lead
+    // elsewhere, quotes go, characters that other systems refuse or that
+    // separate paths become "_".
+    QString name;
+    for (const QChar c : std::as_const(plain)) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`'))
+            continue;
+        const bool unsafe = c.category() == QChar::Other_Control ||
+            c.category() == QChar::Other_Format || c.isSurrogate() ||
+            QStringView(u"/\\:*?<>|$").contains(c);
+        if (!unsafe)
+            name += c;
+        else if (!name.endsWith(QLatin1Char('_')))
+            name += QLatin1Char('_');
+    }
+    // No hidden file, no name an option parser takes for an option.
+    while (!name.isEmpty() &&
+           (name.front() == QLatin1Char('.') || name.front() == QLatin1Char('-') ||
+            name.front() == QLatin1Char('_') || name.front().isSpace()))
+        name.remove(0, 1);
     name = name.trimmed();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    if (name.isEmpty())
         name = QStringLiteral("Unnamed");
     return name + QLatin1Char('.') + extension;
 }
@@ -92,9 +113,10 @@ ExportResult FontExporter::encode(const Font& font, const QString& format,
         result.error = tr("the flash limit %1 is not a number of bytes").arg(options.flashLimit);
         return result;
     }
-    if (!options.identifier.isEmpty() && !CIdentifier::isValid(options.identifier)) {
-        result.error = tr("\"%1\" is not a name a C compiler takes").arg(options.identifier);
-        return result;
+    if (!options.identifier.isEmpty()) {
+        result.error = CIdentifier::problem(options.identifier);
+        if (!result.error.isEmpty())
+            return result;
     }
     const ExportSelection selection(font, options);
     if (!selection.error.isEmpty()) {

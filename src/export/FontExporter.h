@@ -33,9 +33,11 @@ public:
     static ExportResult write(const Font& font, const QString& format, const QString& path,
                               const ExportOptions& options);
 
-    // The file name to propose for an export of the font: its plain name
-    // (see CIdentifier::plainName) with the extension; "Unnamed" for a font
-    // that has none, or only angle brackets.
+    // The file name to propose for the font, in an export or a .pxro file:
+    // its plain name (see CIdentifier::plainName) with the extension, without
+    // quotes, with "_" for slashes, backslashes, control characters and the
+    // characters other systems refuse in names; "Unnamed" for a font that
+    // has no name, or only angle brackets.
     static QString suggestedFileName(const QString& fontName, const QString& extension);
 
     // The codes exported when no range is given: from the space to the

@@ -6,7 +6,9 @@ class QString;
 // Replaces a file with new contents so that it is never left cut short: the
 // bytes go to a temporary file beside it, which takes the file's place only
 // once every byte is on disk. On failure the old file is untouched and no
-// temporary file is left behind.
+// temporary file is left behind. A temporary file that a killed process left
+// beside the file (where the system has no unnamed temporary files, the save
+// writes "name.XXXXXX") is removed the next time the file is written.
 class AtomicFileWriter
 {
 public:

@@ -105,7 +105,7 @@ void appendRecord(QByteArray& bytes, const Glyph& glyph)
 
 } // namespace
 
-QByteArray NativeFontSaver::encode(const Font& font)
+QByteArray NativeFontSaver::encode(const Font& font, Name name)
 {
     if (font.lineAdvance < 0 || font.lineAdvance > 0xFFFF)
         return {};
@@ -123,7 +123,8 @@ QByteArray NativeFontSaver::encode(const Font& font)
         QDataStream out(&bytes, QIODevice::WriteOnly);
         // The string encoding has not changed since Qt 4; pin it anyway.
         out.setVersion(QDataStream::Qt_4_5);
-        out << font.name;
+        // A null string is the format's "no name".
+        out << (name == Name::Stored ? font.name : QString());
     }
     for (int code = 0; code < GlyphCount; ++code) {
         if (const Glyph* glyph = font.getGlyph(code)) {
@@ -154,7 +155,7 @@ bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& p
 }
 
 bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& path,
-                           QString* errorMessage)
+                           QString* errorMessage, Name name)
 {
     const auto fail = [errorMessage](const QString& message) {
         if (errorMessage)
@@ -164,7 +165,7 @@ bool NativeFontSaver::save(const boost::shared_ptr<Font>& font, const QString& p
     if (!font)
         return fail(QStringLiteral("there is no font"));
     // Refuse before opening, so a font that cannot be stored leaves any old file alone.
-    const QByteArray bytes = encode(*font);
+    const QByteArray bytes = encode(*font, name);
     if (bytes.isEmpty())
         return fail(QStringLiteral("a glyph is larger than 255 pixels, or its advance or "
                                    "offset is beyond 255"));

@@ -1,5 +1,7 @@
 // pixaro-convert INPUT OUTPUT [options]: reads any font the editor opens and
 // writes a .pxro file or any format of the export plug-ins, for build scripts.
+#include "export/CIdentifier.h"
+#include "io/FontFileName.h"
 #include "io/FontFileReader.h"
 #include "io/NativeFontSaver.h"
 #include "model/Font.h"
@@ -148,8 +150,10 @@ int main(int argc, char* argv[])
         QStringLiteral("N"));
     const QCommandLineOption nameOption(
         QStringLiteral("name"),
-        tr("The stem of the C names in an exported header (default: from the font's name)."),
-        QStringLiteral("IDENTIFIER"));
+        tr("The stem of the C names in an exported header (default: from the font's name), "
+           "or the font's name in a .pxro file (default: the name the font has, an outline "
+           "font's family and size, or none, so that it is named after its file)."),
+        QStringLiteral("NAME"));
     const QCommandLineOption maxFlashOption(
         QStringLiteral("max-flash"),
         tr("Fail, writing nothing, when the header takes more than N bytes of flash or one of "
@@ -293,7 +297,20 @@ int main(int argc, char* argv[])
                            "not \"%1\"")
                             .arg(parser.value(lineOption)));
     }
-    options.identifier = parser.value(nameOption);
+    const QString name = parser.value(nameOption);
+    if (parser.isSet(nameOption)) {
+        if (format == NativeFormat) {
+            if (name.trimmed().isEmpty())
+                return fail(BadCommand, tr("--name takes the font's name, not an empty text"));
+        } else {
+            // Refused here rather than by the exporter: no name of a library
+            // (delay, clock) reaches a firmware build.
+            const QString problem = CIdentifier::problem(name);
+            if (!problem.isEmpty())
+                return fail(BadCommand, tr("--name takes a C name: %1").arg(problem));
+            options.identifier = name;
+        }
+    }
     if (parser.isSet(maxFlashOption)) {
         if (!flashSize(parser.value(maxFlashOption), &options.flashLimit))
             return fail(BadCommand,
@@ -306,7 +323,7 @@ int main(int argc, char* argv[])
     }
     if (format == NativeFormat) {
         for (const QCommandLineOption* exportOnly :
-             {&rangeOption, &spacingOption, &lineOption, &nameOption, &maxFlashOption}) {
+             {&rangeOption, &spacingOption, &lineOption, &maxFlashOption}) {
             if (parser.isSet(*exportOnly))
                 return fail(BadCommand,
                             tr("--%1 applies to exports, not to .pxro files")
@@ -343,19 +360,32 @@ int main(int argc, char* argv[])
     if (!read.font)
         return fail(Failed, FontFileReader::failureMessage(read, input, tr("cannot read %1: %2")));
     const boost::shared_ptr<Font> font = read.font;
-    // An outline font is named after its file and size, as the C names will
-    // be; a header's font keeps its own name; other imports are named after
-    // their file, as the editor names them.
+    // As the editor names it: an outline font after its face and the size it
+    // was rendered at, a header's font and a Pixaro font by the names they
+    // have; any other font is named after its file, as the C names of an
+    // export will be.
+    QString ownName;
     if (read.format == FontFileReader::Format::Outline)
-        font->setName(QFileInfo(input).completeBaseName() + QString::number(read.pixelSize));
-    else if (read.format != FontFileReader::Format::Native && !fromHeader)
-        font->setName(QFileInfo(input).fileName());
+        ownName = FontFileName::outlineFontName(input, read.pixelSize);
+    else if (fromHeader)
+        ownName = font->name;
+    else if (read.format == FontFileReader::Format::Native && !FontFileName::isFileName(font->name))
+        ownName = font->name;
+    const bool namedAfterFile = ownName.isEmpty();
+    font->setName(namedAfterFile ? FontFileName::automaticName(input) : ownName);
 
     if (format == NativeFormat) {
-        // As the editor's Save does: the file stores the name it is saved under.
-        font->setName(QFileInfo(output).fileName());
+        // As the editor's Save as does: a font named after its file is named
+        // after the new one, which stores no name.
+        if (parser.isSet(nameOption))
+            font->setName(name.trimmed());
+        else if (namedAfterFile)
+            font->setName(FontFileName::automaticName(output));
+        const auto stored = namedAfterFile && !parser.isSet(nameOption)
+            ? NativeFontSaver::Name::NotStored
+            : NativeFontSaver::Name::Stored;
         QString error;
-        if (!NativeFontSaver().save(font, output, &error))
+        if (!NativeFontSaver().save(font, output, &error, stored))
             return fail(Failed, tr("cannot write %1: %2").arg(output, error));
         say(tr("Wrote %1: Pixaro font, %2 glyphs, %3 bytes")
                 .arg(output)

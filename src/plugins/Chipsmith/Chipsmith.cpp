@@ -7,9 +7,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 
 #include <iostream>
 #include <utility>
+
+namespace {
+
+const QString ExportFolderKey = QStringLiteral("files/exportFolder");
+
+// The editor's settings, where the export remembers its folder.
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
+}
+
+// Where the last export went, or the home folder.
+QString exportFolder()
+{
+    const QString folder = settings().value(ExportFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+} // namespace
 
 Chipsmith::Chipsmith() = default;
 
@@ -34,8 +55,8 @@ void Chipsmith::exportFont(const Font* font)
     if (options.exec() == QDialog::Accepted) {
         acceptedChoices = options.choices();
         const ExportFormat format = options.format();
-        QFileDialog dialog(nullptr, tr("Save font as..."),
-                           defaultPath(QDir::homePath(), font->name, format.extension),
+        QFileDialog dialog(nullptr, tr("Export font"),
+                           defaultPath(exportFolder(), font->name, format.extension),
                            tr("%1 (*.%2)").arg(format.description, format.extension));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(format.extension);
@@ -43,6 +64,8 @@ void Chipsmith::exportFont(const Font* font)
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (dialog.exec() == QDialog::Accepted)
             fileName = dialog.selectedFiles().value(0);
+        if (!fileName.isEmpty())
+            settings().setValue(ExportFolderKey, QFileInfo(fileName).absolutePath());
     }
     // The name as the file system spells it, so letters beyond Latin-1 survive;
     // an empty line when the export was cancelled.

@@ -33,12 +33,13 @@ public:
     ExportChoices exportChoices() const override;
 
     // Where the save dialog starts: a file named after the font with the
-    // format's extension, in the given home directory. Inline, so that tests
-    // can use it without linking the plug-in.
-    static QString defaultPath(const QString& home, const QString& fontName,
+    // format's extension, in the given folder (the last export's, or home).
+    // Inline, so that tests can use it without linking the plug-in.
+    static QString defaultPath(const QString& folder, const QString& fontName,
                                const QString& extension)
     {
-        return QDir(home + QLatin1Char('/') + FontExporter::suggestedFileName(fontName, extension))
+        return QDir(folder + QLatin1Char('/') +
+                    FontExporter::suggestedFileName(fontName, extension))
             .path();
     }
 

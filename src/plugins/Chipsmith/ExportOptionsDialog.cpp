@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -33,7 +34,8 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
       chipBox(new QComboBox(this)),
       flashBox(new QSpinBox(this)),
       costLabel(new QLabel(this)),
-      warningLabel(new QLabel(this))
+      warningLabel(new QLabel(this)),
+      rangeMessage(new QLabel(this))
 {
     setWindowTitle(tr("Export font"));
     setObjectName(QStringLiteral("ExportOptionsDialog"));
@@ -54,15 +56,12 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
         box->setRange(0, 255);
     firstCodeBox->setValue(first);
     lastCodeBox->setValue(last);
-    // The range never turns empty: each end pushes the other along.
-    connect(firstCodeBox, &QSpinBox::valueChanged, lastCodeBox, [this](int value) {
-        if (lastCodeBox->value() < value)
-            lastCodeBox->setValue(value);
-    });
-    connect(lastCodeBox, &QSpinBox::valueChanged, firstCodeBox, [this](int value) {
-        if (firstCodeBox->value() > value)
-            firstCodeBox->setValue(value);
-    });
+    // A reversed range is refused where it is typed, never rewritten: one end
+    // typed digit by digit passes through values the user did not mean.
+    rangeMessage->setObjectName(QStringLiteral("rangeMessage"));
+    rangeMessage->setWordWrap(true);
+    for (QSpinBox* box : {firstCodeBox, lastCodeBox})
+        connect(box, &QSpinBox::valueChanged, this, &ExportOptionsDialog::checkRange);
 
     spacingBox->setObjectName(QStringLiteral("spacingBox"));
     spacingBox->setRange(0, 255);
@@ -106,19 +105,48 @@ ExportOptionsDialog::ExportOptionsDialog(const Font& font, const ExportFormatLis
     chip->addWidget(chipBox);
     chip->addWidget(flashBox);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
     form->addRow(tr("Format:"), formatBox);
     form->addRow(tr("Codes:"), codes);
+    form->addRow(QString(), rangeMessage);
     form->addRow(tr("Letter spacing:"), spacingBox);
     form->addRow(tr("Microcontroller:"), chip);
     form->addRow(tr("Size:"), costLabel);
     form->addRow(warningLabel);
     form->addRow(buttons);
     showCost();
+    checkRange();
+}
+
+bool ExportOptionsDialog::isRangeValid() const
+{
+    return firstCodeBox->value() <= lastCodeBox->value();
+}
+
+void ExportOptionsDialog::checkRange()
+{
+    const bool valid = isRangeValid();
+    const QString reason =
+        valid ? QString()
+              : tr("The first code, %1, is above the last, %2: no code lies between them.")
+                    .arg(firstCodeBox->value())
+                    .arg(lastCodeBox->value());
+    rangeMessage->setText(reason);
+    rangeMessage->setVisible(!valid);
+    for (QSpinBox* box : {firstCodeBox, lastCodeBox})
+        box->setToolTip(reason);
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(valid);
+}
+
+void ExportOptionsDialog::accept()
+{
+    // Enter in a spin box reaches here too.
+    if (isRangeValid())
+        QDialog::accept();
 }
 
 ExportFormat ExportOptionsDialog::format() const
@@ -141,9 +169,6 @@ void ExportOptionsDialog::setChoices(const ExportChoices& choices)
     const int format = formatBox->findData(choices.format);
     if (format >= 0)
         formatBox->setCurrentIndex(format);
-    // The last code first: the first pushes it along, never the other way round.
-    if (choices.options.lastCode >= 0 && choices.options.lastCode <= 255)
-        lastCodeBox->setValue(choices.options.lastCode);
     if (choices.options.firstCode >= 0 && choices.options.firstCode <= 255)
         firstCodeBox->setValue(choices.options.firstCode);
     if (choices.options.lastCode >= 0 && choices.options.lastCode <= 255)

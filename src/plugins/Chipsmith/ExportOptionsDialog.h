@@ -8,6 +8,7 @@
 
 class Font;
 class QComboBox;
+class QDialogButtonBox;
 class QLabel;
 class QSpinBox;
 
@@ -15,7 +16,9 @@ class QSpinBox;
 // the microcontroller, and tells before the export what the font will cost
 // in flash and what of it will not fit. It starts with the defaults of the
 // exporters (from the space to the last code with ink, one column of
-// spacing, an ATmega328P) or with the choices given.
+// spacing, an ATmega328P) or with the choices given. A first code above the
+// last is refused with the reason beside the codes, and OK waits until it is
+// mended.
 class ExportOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -34,9 +37,14 @@ public:
     // follow the next font.
     ExportChoices choices() const;
 
+public slots:
+    void accept() override;
+
 private:
     void showCost();
     void showChip();
+    bool isRangeValid() const;
+    void checkRange();
 
     const Font& font;
     ExportFormatList formats;
@@ -50,4 +58,6 @@ private:
     QSpinBox* flashBox;
     QLabel* costLabel;
     QLabel* warningLabel;
+    QLabel* rangeMessage;
+    QDialogButtonBox* buttons = nullptr;
 };
