@@ -171,7 +171,8 @@ run_editor "$work/lcd.pxro" 3
 printf 'not a font' >"$work/damaged.pxro"
 run_editor "$work/damaged.pxro" 4
 [ "$(head -n 3 "$errors")" = "$plugin_lines" ] || fail "unexpected start-up lines for a damaged file"
-sed -n 4p "$errors" | grep -qE "^pixaro: Could not load $work/damaged\.pxro: .+" ||
+sed -n 4p "$errors" |
+    grep -qE "^pixaro: (Could not load $work/damaged\.pxro: .+|$work/damaged\.pxro is not a font Pixaro reads: .+)" ||
     fail "no reason given for the damaged file"
 
 if [ -x /usr/bin/pixaro-convert ]; then
