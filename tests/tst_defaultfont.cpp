@@ -1,8 +1,12 @@
 #include "GlyphPicture.h"
+#include "TestFonts.h"
+#include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"
+#include "io/NativeFontSaver.h"
 #include "model/Font.h"
 #include "model/Glyph.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -74,6 +78,7 @@ private slots:
     void toolCompilesSource();
     void toolReportsErrors_data();
     void toolReportsErrors();
+    void fontsWithoutPenMetricsKeepTheirBytes();
 
 private:
     boost::shared_ptr<Font> m_font;
@@ -253,6 +258,39 @@ void TestDefaultFont::toolReportsErrors()
     const QString location = QStringLiteral("bad.txt:%1: error: ").arg(line);
     QVERIFY2(run.errors.contains(location), qPrintable(run.errors));
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+}
+
+// Fonts whose glyphs carry no pen metrics of their own are written as they
+// were before glyphs could carry them, byte for byte: the shipped font as
+// built (its SHA-256 as the earlier versions built it), the same font saved
+// again, and an outline font opened as ink boxes.
+void TestDefaultFont::fontsWithoutPenMetricsKeepTheirBytes()
+{
+    QFile file(QStringLiteral(PIXARO_DEFAULT_FONT_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray shipped = file.readAll();
+    QCOMPARE(QCryptographicHash::hash(shipped, QCryptographicHash::Sha256).toHex(),
+             QByteArray("2eea5f071e235a3d50d9df152a6f7fe50bcf6b3c8ef7b4f43ceb16bcf3f4ce74"));
+
+    const auto font = NativeFontLoader().load(QStringLiteral(PIXARO_DEFAULT_FONT_FILE));
+    QVERIFY(font);
+    QCOMPARE(NativeFontSaver::encode(*font), shipped);
+
+    OutlineImportOptions inkBoxes;
+    inkBoxes.keepMetrics = false;
+    const auto outline =
+        FontFileReader::read(TestFonts::DejaVuSans, inkBoxes).font;
+    if (!outline)
+        QSKIP("fonts-dejavu-core is not installed");
+    outline->setName(QStringLiteral("DejaVuSans"));
+    const QByteArray bytes = NativeFontSaver::encode(*outline);
+    // The first layout: the name, then 256 records of 4 + w x h bytes, nothing after.
+    qsizetype size = 4 + 2 * outline->name.size();
+    for (const auto& entry : outline->glyphs) {
+        QVERIFY(!entry.second->hasPenMetrics());
+        size += 4 + qsizetype(entry.second->size.width()) * entry.second->size.height();
+    }
+    QCOMPARE(bytes.size(), size);
 }
 
 QTEST_GUILESS_MAIN(TestDefaultFont)
