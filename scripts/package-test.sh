@@ -132,7 +132,16 @@ echo "*.pxro is application/x-pixaro-font and opens with $app.desktop"
 
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
-quiet_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" QT_LOGGING_RULES='*.warning=false')
+# The installed programs run in a home of their own: what the editor
+# remembers (recent files, its window, recovery files) must not reach the
+# settings of whoever runs the tests.
+home="$work/home"
+mkdir -p "$home"
+user_settings="${XDG_CONFIG_HOME:-$HOME/.config}/Pixaro/Pixaro.conf"
+user_settings_before=$(stat -c '%Y %s' "$user_settings" 2>/dev/null || echo none)
+quiet_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime"
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+    XDG_CACHE_HOME="$home/.cache" QT_LOGGING_RULES='*.warning=false')
 
 printed=$("${quiet_env[@]}" pixaro --version)
 echo "pixaro --version: $printed"
@@ -175,8 +184,11 @@ sed -n 4p "$errors" |
     grep -qE "^pixaro: (Could not load $work/damaged\.pxro: .+|$work/damaged\.pxro is not a font Pixaro reads: .+)" ||
     fail "no reason given for the damaged file"
 
+[ "$(stat -c '%Y %s' "$user_settings" 2>/dev/null || echo none)" = "$user_settings_before" ] ||
+    fail "the installed editor wrote the settings of the user running the tests"
+
 if [ -x /usr/bin/pixaro-convert ]; then
-    echo "pixaro-convert --version: $(pixaro-convert --version)"
+    echo "pixaro-convert --version: $("${quiet_env[@]}" pixaro-convert --version)"
 fi
 
 apt_get remove pixaro
