@@ -9,7 +9,9 @@
 # PIXARO_SCREENSHOT_POSITIONS where its lines stand ("x,y;x,y", the cursor of
 # each line). The editor runs with settings of its own, so yours are neither
 # used nor changed.
-# PIXARO_SCREENSHOT_GLYPH names a character to pick in the glyph list first.
+# PIXARO_SCREENSHOT_GLYPH names a character to pick in the glyph list first;
+# PIXARO_SCREENSHOT_SELECTION ("x0 y0 x1 y1 dx dy") shows a selection of the
+# canvas being moved.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${PIXARO_PACKAGES[@]}" xvfb xauth imagemagick xdotool
@@ -53,6 +55,21 @@ sleep 4
 if [ -n "${PIXARO_SCREENSHOT_GLYPH:-}" ]; then
     # Into the glyph list, then the character, as a user picks a glyph.
     DISPLAY=$display xdotool mousemove 900 300 click 1 sleep 0.5 type "$PIXARO_SCREENSHOT_GLYPH"
+    sleep 1
+fi
+if [ -n "${PIXARO_SCREENSHOT_SELECTION:-}" ]; then
+    # "x0 y0 x1 y1 dx dy", screen pixels over the canvas: the select tool
+    # (S, once a middle click gave the canvas the focus), a selection dragged
+    # from (x0, y0) to (x1, y1), then grabbed at its middle and moved by
+    # (dx, dy), the button still held when the picture is taken.
+    read -r x0 y0 x1 y1 dx dy <<<"$PIXARO_SCREENSHOT_SELECTION"
+    mx=$(((x0 + x1) / 2))
+    my=$(((y0 + y1) / 2))
+    DISPLAY=$display xdotool mousemove "$x0" "$y0" click 2 sleep 0.3 key s sleep 0.3 \
+        mousedown 1 sleep 0.2 mousemove "$x1" "$y1" sleep 0.2 mouseup 1 sleep 0.3 \
+        mousemove "$mx" "$my" sleep 0.2 mousedown 1 sleep 0.2 \
+        mousemove $((mx + dx / 2)) $((my + dy / 2)) sleep 0.2 \
+        mousemove $((mx + dx)) $((my + dy))
     sleep 1
 fi
 DISPLAY=$display import -window root "$output"
