@@ -1,7 +1,7 @@
 // The C header reader on any bytes: every font it lists reads as a font of
 // exactly 256 sound glyphs or gives a reason, and so does every table in
 // the layout guessed for it and in a few others.
-#include "io/CHeaderReader.h"
+#include "cheader/CHeaderReader.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"

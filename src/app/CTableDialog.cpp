@@ -1,7 +1,7 @@
 #include "app/CTableDialog.h"
 
-#include "io/CHeaderReader.h"
-#include "io/CTableReader.h"
+#include "cheader/CHeaderReader.h"
+#include "cheader/CTableReader.h"
 #include "model/FontLimits.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/CTableLayout.h"
+#include "cheader/CTableLayout.h"
 
 #include <QDialog>
 #include <QImage>

@@ -11,7 +11,7 @@
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
 #include "export/FontExporter.h"
-#include "io/CHeaderReader.h"
+#include "cheader/CHeaderReader.h"
 #include "io/FontFileName.h"
 #include "io/FontFileReader.h"
 #include "io/NativeFontLoader.h"

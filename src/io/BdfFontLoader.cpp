@@ -1,6 +1,6 @@
 #include "io/BdfFontLoader.h"
 
-#include "io/GlyphCell.h"
+#include "model/GlyphCell.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"

@@ -1,7 +1,7 @@
 #include "io/FontFileReader.h"
 
 #include "io/BdfFontLoader.h"
-#include "io/CHeaderReader.h"
+#include "cheader/CHeaderReader.h"
 #include "io/FontFileBytes.h"
 #include "io/FreetypeFontLoader.h"
 #include "io/GzipDecoder.h"

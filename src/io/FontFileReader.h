@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/CHeaderChoice.h"
+#include "cheader/CHeaderChoice.h"
 #include "io/OutlineImportOptions.h"
 
 #include <QString>

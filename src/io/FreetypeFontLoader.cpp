@@ -1,6 +1,6 @@
 #include "io/FreetypeFontLoader.h"
 
-#include "io/GlyphCell.h"
+#include "model/GlyphCell.h"
 #include "io/OutlineImportOptions.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"

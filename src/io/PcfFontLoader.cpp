@@ -1,7 +1,7 @@
 #include "io/PcfFontLoader.h"
 
 #include "io/FontFileBytes.h"
-#include "io/GlyphCell.h"
+#include "model/GlyphCell.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"

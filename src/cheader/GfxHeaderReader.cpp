@@ -1,8 +1,8 @@
-#include "io/GfxHeaderReader.h"
+#include "cheader/GfxHeaderReader.h"
 
-#include "io/CHeader.h"
-#include "io/CHeaderError.h"
-#include "io/GlyphCell.h"
+#include "cheader/CHeader.h"
+#include "cheader/CHeaderError.h"
+#include "model/GlyphCell.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"

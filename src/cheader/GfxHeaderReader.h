@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/CHeaderFont.h"
+#include "cheader/CHeaderFont.h"
 
 class CHeader;
 struct CDeclaration;

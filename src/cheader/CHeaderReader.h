@@ -1,8 +1,8 @@
 #pragma once
 
-#include "io/CHeader.h"
-#include "io/CHeaderFont.h"
-#include "io/CTableLayout.h"
+#include "cheader/CHeader.h"
+#include "cheader/CHeaderFont.h"
+#include "cheader/CTableLayout.h"
 
 #include <QByteArray>
 #include <QString>

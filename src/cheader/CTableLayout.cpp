@@ -1,4 +1,4 @@
-#include "io/CTableLayout.h"
+#include "cheader/CTableLayout.h"
 
 #include "model/FontLimits.h"
 

@@ -1,9 +1,9 @@
-#include "io/CHeaderReader.h"
+#include "cheader/CHeaderReader.h"
 
-#include "io/CHeaderError.h"
-#include "io/CTableReader.h"
-#include "io/GfxHeaderReader.h"
-#include "io/PagesHeaderReader.h"
+#include "cheader/CHeaderError.h"
+#include "cheader/CTableReader.h"
+#include "cheader/GfxHeaderReader.h"
+#include "cheader/PagesHeaderReader.h"
 #include "model/FontLimits.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "io/CDeclaration.h"
-#include "io/CTokenizer.h"
+#include "cheader/CDeclaration.h"
+#include "cheader/CTokenizer.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "io/GlyphCell.h"
+#include "model/GlyphCell.h"
 
 #include <algorithm>
 

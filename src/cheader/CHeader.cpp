@@ -1,8 +1,8 @@
-#include "io/CHeader.h"
+#include "cheader/CHeader.h"
 
-#include "io/CDeclarationParser.h"
-#include "io/CHeaderError.h"
-#include "io/CTokenizer.h"
+#include "cheader/CDeclarationParser.h"
+#include "cheader/CHeaderError.h"
+#include "cheader/CTokenizer.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "io/CTokenizer.h"
+#include "cheader/CTokenizer.h"
 
-#include "io/CHeaderError.h"
+#include "cheader/CHeaderError.h"
 
 #include <QCoreApplication>
 

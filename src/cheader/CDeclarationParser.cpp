@@ -1,6 +1,6 @@
-#include "io/CDeclarationParser.h"
+#include "cheader/CDeclarationParser.h"
 
-#include "io/CHeaderError.h"
+#include "cheader/CHeaderError.h"
 
 #include <QCoreApplication>
 #include <QSet>

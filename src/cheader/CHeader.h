@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/CDeclaration.h"
+#include "cheader/CDeclaration.h"
 
 #include <QByteArray>
 #include <QHash>

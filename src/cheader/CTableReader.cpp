@@ -1,7 +1,7 @@
-#include "io/CTableReader.h"
+#include "cheader/CTableReader.h"
 
-#include "io/CHeaderError.h"
-#include "io/CTableLayout.h"
+#include "cheader/CHeaderError.h"
+#include "cheader/CTableLayout.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"

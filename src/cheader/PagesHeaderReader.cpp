@@ -1,7 +1,7 @@
-#include "io/PagesHeaderReader.h"
+#include "cheader/PagesHeaderReader.h"
 
-#include "io/CHeader.h"
-#include "io/CHeaderError.h"
+#include "cheader/CHeader.h"
+#include "cheader/CHeaderError.h"
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"
