@@ -26,27 +26,11 @@ const QStringList WarningFlags = {QStringLiteral("-mmcu=atmega328p"), QStringLit
                                   QStringLiteral("-Werror")};
 
 // The driver's own definition of the GFX records, as its gfxfont.h has it.
-const char* const DriverGfxFont = R"(#include <stdint.h>
-#include <avr/pgmspace.h>
-#ifndef _GFXFONT_H_
-#define _GFXFONT_H_
-typedef struct {
-  uint16_t bitmapOffset;
-  uint8_t width;
-  uint8_t height;
-  uint8_t xAdvance;
-  int8_t xOffset;
-  int8_t yOffset;
-} GFXglyph;
-typedef struct {
-  uint8_t *bitmap;
-  GFXglyph *glyph;
-  uint16_t first;
-  uint16_t last;
-  uint8_t yAdvance;
-} GFXfont;
-#endif
-)";
+QByteArray driverGfxFont()
+{
+    QFile file(QStringLiteral(PIXARO_TEST_AVR_DIR "/gfxfont.h"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 using Run = ProcessRun;
 
@@ -228,7 +212,7 @@ void TestAvrExport::firmwareReadsEveryGlyph()
         QFile file(cxx);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         if (gfx)
-            file.write(DriverGfxFont);
+            file.write(driverGfxFont());
         file.write(QStringLiteral("#include \"%1\"\nconst void *font() { return &%2; }\n")
                        .arg(header, fontObject)
                        .toUtf8());

@@ -26,27 +26,11 @@ const QString FreeFont = QStringLiteral("/usr/share/fonts/truetype/freefont/");
 const QString DejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
 
 // The driver's own definition of the GFX records, as its gfxfont.h has it.
-const char* const DriverGfxFont = R"(#include <stdint.h>
-#include <avr/pgmspace.h>
-#ifndef _GFXFONT_H_
-#define _GFXFONT_H_
-typedef struct {
-  uint16_t bitmapOffset;
-  uint8_t width;
-  uint8_t height;
-  uint8_t xAdvance;
-  int8_t xOffset;
-  int8_t yOffset;
-} GFXglyph;
-typedef struct {
-  uint8_t *bitmap;
-  GFXglyph *glyph;
-  uint16_t first;
-  uint16_t last;
-  uint8_t yAdvance;
-} GFXfont;
-#endif
-)";
+QByteArray driverGfxFont()
+{
+    QFile file(QStringLiteral(PIXARO_TEST_AVR_DIR "/gfxfont.h"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 struct Run
 {
@@ -126,7 +110,7 @@ private:
 void TestGfxFirmware::initTestCase()
 {
     QVERIFY(folder.isValid());
-    QVERIFY(writeFile(folder.filePath(QStringLiteral("gfxfont.h")), DriverGfxFont));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("gfxfont.h")), driverGfxFont()));
 }
 
 QStringList TestGfxFirmware::draw(const QString& header, const QString& object)
