@@ -55,10 +55,15 @@ std::vector<Exporter> findExporters()
     std::vector<Exporter> exporters;
     QFileInfoList libraries;
     const QDir folder(QStringLiteral(PIXARO_PLUGIN_DIR));
+    // The suffix is checked by hand: a name filter costs a regular expression.
     for (const QFileInfo& plugin :
-         folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        libraries += QDir(plugin.absoluteFilePath())
-                         .entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
+         folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo& file :
+             QDir(plugin.absoluteFilePath()).entryInfoList(QDir::Files, QDir::Name)) {
+            if (file.fileName().endsWith(QLatin1String(".so")))
+                libraries += file;
+        }
+    }
     for (const QFileInfo& file : libraries) {
         QPluginLoader loader(file.absoluteFilePath());
         auto* writer = qobject_cast<FontWriterInterface*>(loader.instance());
