@@ -46,6 +46,7 @@ app=org.pixaro.Pixaro
 expected=(
     usr/bin/pixaro
     "usr/lib/$multiarch/pixaro/plugins/Chipsmith/libChipsmith.so"
+    "usr/lib/$multiarch/pixaro/plugins/Chipsmith/libChipsmithDialogs.so"
     usr/share/pixaro/5x7.pxro
     "usr/share/applications/$app.desktop"
     "usr/share/mime/packages/$app.xml"

@@ -98,7 +98,10 @@ private slots:
     void exportCancelledWritesEmptyLine();
     void choicesHoldForOneExport();
     void writesWithoutDialogs();
+    void exportWithoutItsDialogsSaysSo();
+    void linksNoModelCode_data();
     void linksNoModelCode();
+    void needsNoWidgetLibrary();
     void deletedInstanceIsRecreated();
 
 private:
@@ -553,19 +556,104 @@ void TestChipsmith::writesWithoutDialogs()
     QVERIFY(!QFile::exists(path));
 }
 
-// The plug-in reads fonts through their declarations: no code of Font or
-// Glyph is in it, and the link left no symbol open.
+// A plug-in copied without the library of its dialogs beside it: an export
+// from the window says why it cannot ask, as a cancelled one writes an
+// empty line, and writes nothing; writing without dialogs still works.
+void TestChipsmith::exportWithoutItsDialogsSaysSo()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("libChipsmith.so"));
+    QVERIFY(QFile::copy(loader.fileName(), copy));
+    QPluginLoader alone(copy);
+    QObject* instance = alone.instance();
+    QVERIFY2(instance, qPrintable(alone.errorString()));
+    QVERIFY(instance != loader.instance());
+    auto* avr = qobject_cast<ExportInterface*>(instance);
+    auto* second = qobject_cast<FontWriterInterface*>(instance);
+    QVERIFY(avr && second);
+
+    QStringList heard;
+    second->setExportReporter([&heard](bool ok, const QString& message) {
+        heard << (ok ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) + message;
+    });
+    const auto font = TestFonts::drawnNewFont();
+    std::string line;
+    {
+        CerrCapture capture;
+        avr->exportFont(font.get());
+        line = capture.text();
+    }
+    QCOMPARE(line, std::string("\n"));
+    QCOMPARE(heard.size(), 1);
+    QVERIFY2(heard.first().startsWith(QStringLiteral("failed: Could not export: ")),
+             qPrintable(heard.first()));
+    QVERIFY2(heard.first().contains(QStringLiteral("libChipsmithDialogs.so")),
+             qPrintable(heard.first()));
+    QCOMPARE(QDir(QDir::homePath()).entryList(QDir::Files), QStringList());
+
+    const QString path = folder.filePath(QStringLiteral("direct.bdf"));
+    QVERIFY(second->writeFont(*font, path, QStringLiteral("bdf"), ExportOptions()).ok());
+    QVERIFY(QFile::exists(path));
+    delete instance;
+}
+
+// The plug-in and its dialogs read fonts through their declarations: no
+// code of Font or Glyph is in them, and the link left no symbol open.
+void TestChipsmith::linksNoModelCode_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("ownSymbol");
+    const QString folder = QFileInfo(QStringLiteral(PIXARO_CHIPSMITH_PATH)).absolutePath();
+    QTest::newRow("plug-in") << QStringLiteral(PIXARO_CHIPSMITH_PATH)
+                             << QStringLiteral("FontExporter::");
+    QTest::newRow("its dialogs") << folder + QStringLiteral("/libChipsmithDialogs.so")
+                                 << QStringLiteral("ExportOptionsDialog::");
+}
+
 void TestChipsmith::linksNoModelCode()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, ownSymbol);
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-C"), loader.fileName()});
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-C"), file});
     QVERIFY(nm.waitForFinished(30000));
     QCOMPARE(nm.exitCode(), 0);
     const QString symbols = QString::fromLocal8Bit(nm.readAllStandardOutput());
-    QVERIFY(symbols.contains(QStringLiteral("FontExporter::")));
+    QVERIFY(symbols.contains(ownSymbol));
     static const QRegularExpression model(QStringLiteral("[ :](Font|Glyph)::"));
     const QRegularExpressionMatch found = model.match(symbols);
     QVERIFY2(!found.hasMatch(), qPrintable(found.captured(0)));
+}
+
+// Writing a font, as the converter does, loads no widget library: the
+// plug-in needs Qt's core library alone, and its dialogs the rest.
+void TestChipsmith::needsNoWidgetLibrary()
+{
+    const auto needed = [](const QString& file) {
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), file});
+        if (!readelf.waitForFinished(30000) || readelf.exitCode() != 0)
+            return QStringList {QStringLiteral("readelf failed")};
+        QStringList libraries;
+        static const QRegularExpression entry(QStringLiteral("\\(NEEDED\\).*\\[(.*)\\]"));
+        for (const QString& row :
+             QString::fromLocal8Bit(readelf.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = entry.match(row);
+            if (match.hasMatch())
+                libraries << match.captured(1);
+        }
+        return libraries;
+    };
+    const QStringList plugin = needed(loader.fileName());
+    QVERIFY2(plugin.contains(QStringLiteral("libQt6Core.so.6")), qPrintable(plugin.join(' ')));
+    for (const QString& library : plugin)
+        QVERIFY2(!library.startsWith(QStringLiteral("libQt6Gui")) &&
+                     !library.startsWith(QStringLiteral("libQt6Widgets")),
+                 qPrintable(library));
+    const QStringList dialogs = needed(QFileInfo(loader.fileName()).absolutePath() +
+                                       QStringLiteral("/libChipsmithDialogs.so"));
+    QVERIFY2(dialogs.contains(QStringLiteral("libQt6Widgets.so.6")), qPrintable(dialogs.join(' ')));
 }
 
 // Runs last: the library makes a fresh instance once its own one is gone.

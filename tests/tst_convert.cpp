@@ -228,6 +228,8 @@ void TestConvert::formatFromExtension_data()
     QTest::newRow("pages, named") << "out.h" << QStringList {"--format", "pages", "--spacing", "0"}
                                   << "pages header, 221 glyphs, codes 32-252, 8 rows in 1 page, ";
     QTest::newRow("pxro") << "copy.PXRO" << QStringList() << "Pixaro font, 256 glyphs, ";
+    QTest::newRow("range with blanks") << "out.bdf" << QStringList {"--range", " 0x41 - 90 "}
+                                       << "BDF font, 26 glyphs with ink or a size of codes 65-90, ";
 }
 
 void TestConvert::formatFromExtension()
@@ -267,6 +269,13 @@ void TestConvert::failures_data()
                                << 2
                                << "pixaro-convert: --range takes FIRST-LAST, two codes from 0 to "
                                   "255 with FIRST not above LAST, not \"90-40\"";
+    // The range is read word by word: a sign, a third part or a missing code is no range.
+    for (const char* range : {"+32-126", "32-64-126", "32-", "0x20 0x7e"})
+        QTest::addRow("range \"%s\"", range)
+            << QStringList {font, out, "--format", "gfx", "--range", range} << 2
+            << QStringLiteral("pixaro-convert: --range takes FIRST-LAST, two codes from 0 to 255 "
+                              "with FIRST not above LAST, not \"%1\"")
+                   .arg(QLatin1String(range));
     QTest::newRow("range beyond a byte")
         << QStringList {font, out, "--format", "gfx", "--range", "32-300"} << 2
         << "pixaro-convert: --range takes FIRST-LAST, two codes from 0 to 255 with FIRST not "

@@ -286,6 +286,8 @@ void TestSaveFaults::leftoversOfAKilledSaveGo_data()
     QTest::newRow("five characters") << "font.pxro.aB3dE" << false << true << false;
     QTest::newRow("seven characters") << "font.pxro.aB3dE9x" << false << true << false;
     QTest::newRow("not a random name") << "font.pxro.ab-de9" << false << true << false;
+    QTest::newRow("no dot after the name") << "font.pxroxaB3dE9" << false << true << false;
+    QTest::newRow("a letter beyond ASCII") << "font.pxro.aB3d\u00c99" << false << true << false;
     QTest::newRow("a folder") << "font.pxro.aB3dE9" << true << true << false;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -115,31 +116,30 @@ ExportResult BdfEncoder::encode(const ExportSelection& selection, const ExportOp
     line(QStringLiteral("ENDPROPERTIES"));
     line(QStringLiteral("CHARS %1").arg(written.size()));
 
+    // Each glyph formatted in place: the glyphs are most of the file.
+    static const char HexDigits[] = "0123456789ABCDEF";
     for (const ExportGlyph* glyph : written) {
         const int advance = glyph->advance() + options.letterSpacing;
-        line(QStringLiteral("STARTCHAR uni%1").arg(CHeaderText::hex(glyph->code(), 4)));
-        line(QStringLiteral("ENCODING %1").arg(glyph->code()));
+        char head[200];
         // Scalable width in thousandths of the point size, which is the pixel size here.
-        line(QStringLiteral("SWIDTH %1 0").arg(std::lround(1000.0 * advance / pixelSize)));
-        line(QStringLiteral("DWIDTH %1 0").arg(advance));
-        line(QStringLiteral("BBX %1 %2 %3 %4")
-                 .arg(glyph->width())
-                 .arg(glyph->height())
-                 .arg(glyph->offset())
-                 .arg(glyph->baseline() - glyph->height()));
-        line(QStringLiteral("BITMAP"));
+        const int length = std::snprintf(
+            head, sizeof head,
+            "STARTCHAR uni%04X\nENCODING %u\nSWIDTH %ld 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n",
+            glyph->code(), glyph->code(), std::lround(1000.0 * advance / pixelSize), advance,
+            glyph->width(), glyph->height(), glyph->offset(), glyph->baseline() - glyph->height());
+        text += QLatin1String(head, length);
         const int rowBytes = (glyph->width() + 7) / 8;
         for (int y = 0; y < glyph->height(); ++y) {
-            QString row;
             for (int byte = 0; byte < rowBytes; ++byte) {
                 unsigned int value = 0;
                 for (int bit = 0; bit < 8; ++bit) {
                     if (glyph->ink(byte * 8 + bit, y))
                         value |= 0x80u >> bit;
                 }
-                row += CHeaderText::hex(value);
+                text += QLatin1Char(HexDigits[value >> 4]);
+                text += QLatin1Char(HexDigits[value & 0xF]);
             }
-            line(row);
+            text += QLatin1Char('\n');
         }
         line(QStringLiteral("ENDCHAR"));
     }

@@ -6,6 +6,14 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
+namespace {
+
+const char HexDigits[] = "0123456789ABCDEF";
+
+} // namespace
+
 CHeaderText::CHeaderText(const QString& guard, const QStringList& commentLines) : guard(guard)
 {
     line(QStringLiteral("/*"));
@@ -34,16 +42,21 @@ void CHeaderText::line(const QString& content)
 
 void CHeaderText::bytes(const std::vector<std::uint8_t>& values, bool last, int perLine)
 {
-    QString row;
-    for (size_t i = 0; i < values.size(); ++i) {
-        row += (row.isEmpty() ? QStringLiteral("    ") : QStringLiteral(" ")) +
-            QStringLiteral("0x") + hex(values[i]);
-        if (!last || i + 1 < values.size())
-            row += QLatin1Char(',');
-        if ((i + 1) % size_t(perLine) == 0 || i + 1 == values.size()) {
-            line(row);
-            row.clear();
-        }
+    // Written straight into the text: a font's bitmap is most of a header.
+    const size_t count = values.size();
+    for (size_t i = 0; i < count; ++i) {
+        const bool lineEnds = (i + 1) % size_t(perLine) == 0 || i + 1 == count;
+        char value[] = "    0x00,\n";
+        const std::uint8_t byte = values[i];
+        value[6] = HexDigits[byte >> 4];
+        value[7] = HexDigits[byte & 0xF];
+        const int from = i % size_t(perLine) == 0 ? 0 : 3;
+        int to = 8;
+        if (!last || i + 1 < count)
+            ++to; // the comma
+        text += QLatin1String(value + from, to - from);
+        if (lineEnds)
+            text += QLatin1Char('\n');
     }
 }
 
@@ -56,14 +69,54 @@ QByteArray CHeaderText::finish()
 
 QString CHeaderText::hex(unsigned int value, int digits)
 {
-    return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+    char buffer[2 * sizeof value];
+    int start = int(sizeof buffer);
+    do {
+        buffer[--start] = HexDigits[value & 0xF];
+        value >>= 4;
+    } while (value);
+    const int length = int(sizeof buffer) - start;
+    QString text(std::max(digits - length, 0), QLatin1Char('0'));
+    text += QLatin1String(buffer + start, length);
+    return text;
 }
 
 QString CHeaderText::codeComment(unsigned int code)
 {
-    QString comment = QStringLiteral("/* 0x") + hex(code);
+    char comment[CodeCommentSize];
+    return QLatin1String(comment, writeCodeComment(comment, code));
+}
+
+void CHeaderText::codeLine(QLatin1String head, unsigned int code)
+{
+    char comment[CodeCommentSize];
+    text += head;
+    text += QLatin1String(comment, writeCodeComment(comment, code));
+    text += QLatin1Char('\n');
+}
+
+int CHeaderText::writeCodeComment(char* out, unsigned int code)
+{
+    char* const start = out;
+    for (const char c : {'/', '*', ' ', '0', 'x'})
+        *out++ = c;
+    char digits[2 * sizeof code];
+    int count = 0;
+    unsigned int rest = code;
+    do {
+        digits[count++] = HexDigits[rest & 0xF];
+        rest >>= 4;
+    } while (rest);
+    if (count < 2)
+        digits[count++] = '0';
+    while (count)
+        *out++ = digits[--count];
     // Only plain ASCII is shown; the quote and the backslash would need escapes.
-    if (code > 0x20 && code < 0x7f && code != '\'' && code != '\\')
-        comment += QStringLiteral(" '") + QChar(code) + QLatin1Char('\'');
-    return comment + QStringLiteral(" */");
+    if (code > 0x20 && code < 0x7f && code != '\'' && code != '\\') {
+        for (const char c : {' ', '\'', char(code), '\''})
+            *out++ = c;
+    }
+    for (const char c : {' ', '*', '/'})
+        *out++ = c;
+    return int(out - start);
 }

@@ -25,8 +25,15 @@ public:
     static QString hex(unsigned int value, int digits = 2);
     // A one-line comment naming a character code: /* 0x41 'A' */.
     static QString codeComment(unsigned int code);
+    // A line of the text given, then the comment naming the code.
+    void codeLine(QLatin1String head, unsigned int code);
 
 private:
+    // Room for the longest comment: "/* 0xFFFFFFFF 'A' */".
+    static constexpr int CodeCommentSize = 24;
+    // Writes the comment to `out`; returns its length.
+    static int writeCodeComment(char* out, unsigned int code);
+
     QString text;
     QString guard;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +22,25 @@ QString tr(const char* text)
 QString glyphName(const ExportGlyph& glyph)
 {
     return QStringLiteral("%1 (0x%2)").arg(glyph.code()).arg(CHeaderText::hex(glyph.code()));
+}
+
+// Writes the number right-aligned in `width` characters; returns the end.
+char* writeNumber(char* out, long value, int width)
+{
+    char digits[24];
+    int count = 0;
+    unsigned long rest = value < 0 ? 0UL - static_cast<unsigned long>(value) : value;
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    if (value < 0)
+        digits[count++] = '-';
+    for (int i = count; i < width; ++i)
+        *out++ = ' ';
+    while (count)
+        *out++ = digits[--count];
+    return out;
 }
 
 struct GlyphRecord
@@ -177,7 +197,7 @@ ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOp
                 }
             }
             const bool lastBytes = records[i].offset + long(bits.size()) == offset;
-            text.line(QStringLiteral("    ") + CHeaderText::codeComment(glyph.code()));
+            text.codeLine(QLatin1String("    "), glyph.code());
             text.bytes(bits, lastBytes);
         }
     }
@@ -188,15 +208,23 @@ ExportResult GfxEncoder::encode(const ExportSelection& selection, const ExportOp
     text.line(QStringLiteral("    /* offset, width, height, xAdvance, xOffset, yOffset */"));
     for (size_t i = 0; i < records.size(); ++i) {
         const GlyphRecord& r = records[i];
-        text.line(QStringLiteral("    { %1, %2, %3, %4, %5, %6 }%7 %8")
-                      .arg(r.offset, 5)
-                      .arg(r.width, 3)
-                      .arg(r.height, 3)
-                      .arg(r.xAdvance, 3)
-                      .arg(r.xOffset, 4)
-                      .arg(r.yOffset, 4)
-                      .arg(i + 1 < records.size() ? QStringLiteral(",") : QStringLiteral(" "))
-                      .arg(CHeaderText::codeComment(r.code)));
+        // Formatted in place: a record per glyph.
+        char record[64];
+        char* out = record;
+        for (const char c : {' ', ' ', ' ', ' ', '{', ' '})
+            *out++ = c;
+        const std::pair<long, int> fields[] = {{r.offset, 5},   {r.width, 3},   {r.height, 3},
+                                               {r.xAdvance, 3}, {r.xOffset, 4}, {r.yOffset, 4}};
+        for (const auto& [value, width] : fields) {
+            if (out != record + 6) {
+                *out++ = ',';
+                *out++ = ' ';
+            }
+            out = writeNumber(out, value, width);
+        }
+        for (const char c : {' ', '}', i + 1 < records.size() ? ',' : ' ', ' '})
+            *out++ = c;
+        text.codeLine(QLatin1String(record, int(out - record)), r.code);
     }
     text.line(QStringLiteral("};"));
     text.line();

@@ -169,7 +169,7 @@ ExportResult PagesEncoder::encode(const ExportSelection& selection, const Export
         const PagesCell& cell = cells[i];
         if (cell.width == 0)
             continue;
-        text.line(QStringLiteral("    ") + CHeaderText::codeComment(glyph.code()));
+        text.codeLine(QLatin1String("    "), glyph.code());
         for (int page = 0; page < pages; ++page) {
             std::vector<std::uint8_t> columns(size_t(cell.width), 0);
             for (int x = 0; x < cell.width; ++x) {

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QString>
 
@@ -30,28 +30,33 @@ QString reasonFor(const QSaveFile& file, int systemError)
 // another one still running (those write to theirs as they go).
 const QDateTime ProcessStart = QDateTime::currentDateTimeUtc();
 
+// "name.XXXXXX": the file's name, a dot and six ASCII letters or digits,
+// as QSaveFile names its temporary file.
+bool isLeftover(const QString& candidate, const QString& name)
+{
+    if (candidate.size() != name.size() + 7 || !candidate.startsWith(name) ||
+        candidate.at(name.size()) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = name.size() + 1; i < candidate.size(); ++i) {
+        const char16_t c = candidate.at(i).unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
 // Removes what a save of `path` killed between writing and renaming left:
 // "name.XXXXXX" beside it, six letters or digits, untouched since before this
 // process began. Another file's, or a younger one, stays.
 void removeLeftovers(const QString& path)
 {
     const QFileInfo target(path);
-    const QDir folder = target.absoluteDir();
-    const QRegularExpression leftover(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
-    // The listing's pattern takes any character for those it would read as
-    // wildcards; the expression above then matches the name exactly.
-    QString pattern = target.fileName();
-    for (QChar& c : pattern) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') ||
-            c == QLatin1Char(']') || c == QLatin1Char('\\'))
-            c = QLatin1Char('?');
-    }
-    const QStringList candidates = folder.entryList({pattern + QStringLiteral(".??????")},
-                                                    QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : candidates) {
-        const QFileInfo file(folder.filePath(name));
-        if (leftover.match(name).hasMatch() && !file.isSymLink() &&
+    // Names are checked by hand: the wildcards of a listing's name filter
+    // cost a regular expression each save.
+    QDirIterator entries(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QFileInfo file = entries.nextFileInfo();
+        if (isLeftover(file.fileName(), target.fileName()) && !file.isSymLink() &&
             file.lastModified().toUTC() < ProcessStart)
             QFile::remove(file.filePath());
     }

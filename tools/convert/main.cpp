@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <vector>
@@ -56,10 +55,15 @@ std::vector<Exporter> findExporters()
     std::vector<Exporter> exporters;
     QFileInfoList libraries;
     const QDir folder(QStringLiteral(PIXARO_PLUGIN_DIR));
+    // The suffix is checked by hand: a name filter costs a regular expression.
     for (const QFileInfo& plugin :
-         folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        libraries += QDir(plugin.absoluteFilePath())
-                         .entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
+         folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo& file :
+             QDir(plugin.absoluteFilePath()).entryInfoList(QDir::Files, QDir::Name)) {
+            if (file.fileName().endsWith(QLatin1String(".so")))
+                libraries += file;
+        }
+    }
     for (const QFileInfo& file : libraries) {
         QPluginLoader loader(file.absoluteFilePath());
         auto* writer = qobject_cast<FontWriterInterface*>(loader.instance());
@@ -77,6 +81,28 @@ bool wholeNumber(const QString& text, int lowest, int highest, int* value)
     bool ok = false;
     *value = text.trimmed().toInt(&ok, 0);
     return ok && *value >= lowest && *value <= highest;
+}
+
+// The two words of FIRST-LAST (letters, digits or underscores, blanks
+// around them allowed), or nothing. Read by hand: a regular expression
+// would cost the converter a good part of its run.
+QStringList rangeParts(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return {};
+    QStringList words;
+    for (const QString& part : parts) {
+        const QString word = part.trimmed();
+        if (word.isEmpty())
+            return {};
+        for (const QChar c : word) {
+            if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+                return {};
+        }
+        words << word;
+    }
+    return words;
 }
 
 // A flash size in bytes: 32768, 0x8000 or 32K.
@@ -276,10 +302,9 @@ int main(int argc, char* argv[])
 
     ExportOptions options;
     if (parser.isSet(rangeOption)) {
-        static const QRegularExpression pattern(QStringLiteral("^\\s*(\\w+)\\s*-\\s*(\\w+)\\s*$"));
-        const QRegularExpressionMatch range = pattern.match(parser.value(rangeOption));
-        if (!range.hasMatch() || !wholeNumber(range.captured(1), 0, 255, &options.firstCode) ||
-            !wholeNumber(range.captured(2), 0, 255, &options.lastCode) ||
+        const QStringList range = rangeParts(parser.value(rangeOption));
+        if (range.size() != 2 || !wholeNumber(range.at(0), 0, 255, &options.firstCode) ||
+            !wholeNumber(range.at(1), 0, 255, &options.lastCode) ||
             options.firstCode > options.lastCode)
             return fail(BadCommand,
                         tr("--range takes FIRST-LAST, two codes from 0 to 255 with "

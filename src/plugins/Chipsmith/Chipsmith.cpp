@@ -2,32 +2,46 @@
 
 #include "export/FontExporter.h"
 #include "model/Font.h"
-#include "plugins/Chipsmith/ExportOptionsDialog.h"
+#include "plugins/Chipsmith/ExportDialogs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
+
+#include <dlfcn.h>
 
 #include <iostream>
 #include <utility>
 
 namespace {
 
-const QString ExportFolderKey = QStringLiteral("files/exportFolder");
+// Any address inside this library, to find its file by.
+const char InsideThisLibrary = 0;
 
-// The editor's settings, where the export remembers its folder.
-QSettings settings()
+// The dialogs' library, beside this one; loaded on the first export that
+// asks, and kept.
+ExportDialogs::AskFunction askFunction(QString* error)
 {
-    return QSettings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
-}
-
-// Where the last export went, or the home folder.
-QString exportFolder()
-{
-    const QString folder = settings().value(ExportFolderKey).toString();
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+    static ExportDialogs::AskFunction ask = nullptr;
+    if (ask)
+        return ask;
+    Dl_info info {};
+    if (!dladdr(&InsideThisLibrary, &info) || !info.dli_fname) {
+        *error = Chipsmith::tr("the plug-in cannot find its own folder");
+        return nullptr;
+    }
+    const QByteArray file =
+        QFile::encodeName(QFileInfo(QFile::decodeName(info.dli_fname))
+                              .dir()
+                              .filePath(QLatin1String(ExportDialogs::LibraryFileName)));
+    // Kept loaded, as plug-ins are.
+    void* library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (library)
+        ask =
+            reinterpret_cast<ExportDialogs::AskFunction>(dlsym(library, ExportDialogs::AskSymbol));
+    if (!ask)
+        *error = QString::fromLocal8Bit(dlerror());
+    return ask;
 }
 
 } // namespace
@@ -49,24 +63,17 @@ void Chipsmith::exportFont(const Font* font)
     // The choices given hold for this export only; what is accepted is kept
     // for the caller to read back.
     acceptedChoices = std::exchange(nextChoices, ExportChoices());
-    ExportOptionsDialog options(*font, formats());
-    options.setChoices(acceptedChoices);
-    QString fileName;
-    if (options.exec() == QDialog::Accepted) {
-        acceptedChoices = options.choices();
-        const ExportFormat format = options.format();
-        QFileDialog dialog(nullptr, tr("Export font"),
-                           defaultPath(exportFolder(), font->name, format.extension),
-                           tr("%1 (*.%2)").arg(format.description, format.extension));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(format.extension);
-        // Qt's own dialog everywhere, so that scripts and tests can answer it.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        if (dialog.exec() == QDialog::Accepted)
-            fileName = dialog.selectedFiles().value(0);
-        if (!fileName.isEmpty())
-            settings().setValue(ExportFolderKey, QFileInfo(fileName).absolutePath());
+    QString error;
+    const ExportDialogs::AskFunction ask = askFunction(&error);
+    if (!ask) {
+        std::cerr << std::endl;
+        report(false, tr("Could not export: %1").arg(error));
+        return;
     }
+    ExportDialogs::Answer answer;
+    ask(*font, formats(), acceptedChoices, &answer);
+    acceptedChoices = answer.choices;
+    const QString fileName = answer.fileName;
     // The name as the file system spells it, so letters beyond Latin-1 survive;
     // an empty line when the export was cancelled.
     std::cerr << QFile::encodeName(fileName).constData() << std::endl;
@@ -74,7 +81,7 @@ void Chipsmith::exportFont(const Font* font)
         return;
 
     const ExportResult result =
-        FontExporter::write(*font, options.format().name, fileName, options.options());
+        FontExporter::write(*font, answer.format.name, fileName, answer.options);
     const QString shown = QDir::toNativeSeparators(fileName);
     if (result.ok() && !result.warnings.isEmpty())
         report(true,
