@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <algorithm>
+
 namespace ProcessProbe {
 
 namespace {
@@ -36,6 +38,13 @@ Result launch(const QStringList& launcherArguments, int deadlineSeconds)
     return result;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 } // namespace
 
 Result run(const QStringList& arguments, int deadlineSeconds)
@@ -46,12 +55,48 @@ Result run(const QStringList& arguments, int deadlineSeconds)
         deadlineSeconds);
 }
 
-Result runToExit(const QString& program, const QStringList& arguments, int deadlineSeconds)
+Result runToExit(const QString& program, const QStringList& arguments, int deadlineSeconds,
+                 bool anyStatus)
 {
-    return launch(
-        QStringList {QStringLiteral("--to-exit"), QString::number(deadlineSeconds), program} +
-            arguments,
-        deadlineSeconds);
+    QStringList flags {QStringLiteral("--to-exit")};
+    if (anyStatus)
+        flags << QStringLiteral("--any-status");
+    return launch(flags + QStringList {QString::number(deadlineSeconds), program} + arguments,
+                  deadlineSeconds);
+}
+
+void runSideBySide(benchmark::State& state, std::vector<Series>& series)
+{
+    const auto runOnce = [&](Series& run, bool keep) {
+        const Result result = runToExit(run.program, run.arguments, 60, run.anyStatus);
+        if (!result.ok) {
+            state.SkipWithError(
+                (run.program + QStringLiteral(": ") + result.error).toStdString().c_str());
+            return false;
+        }
+        if (keep) {
+            run.seconds.push_back(result.secondsToIdle);
+            run.peakMiB.push_back(result.peakMiB);
+        }
+        return true;
+    };
+    for (auto _ : state) {
+        for (Series& run : series) {
+            if (!runOnce(run, false))
+                return;
+        }
+        for (size_t round = 0; round < 15; ++round) {
+            for (size_t i = 0; i < series.size(); ++i) {
+                if (!runOnce(series[(i + round) % series.size()], true))
+                    return;
+            }
+        }
+        state.SetIterationTime(median(series.front().seconds));
+    }
+    for (const Series& run : series) {
+        state.counters[run.counter + "_s"] = median(run.seconds);
+        state.counters[run.counter + "_peak_MiB"] = median(run.peakMiB);
+    }
 }
 
 } // namespace ProcessProbe

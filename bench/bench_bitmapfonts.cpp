@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,60 +28,6 @@ const QString UnifontJapaneseHex = QStringLiteral("/usr/share/unifont/unifont_jp
 // The PCF fonts measured: a small one, and one of 19,168 glyphs.
 const QStringList PcfFonts {QStringLiteral("10x20-ISO8859-1"), QStringLiteral("18x18ja")};
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// A program run as a whole process, again and again.
-struct ProcessRun
-{
-    std::string counter; // the name its figures go under
-    QString program;
-    QStringList arguments;
-    std::vector<double> seconds;
-    std::vector<double> peakMiB;
-};
-
-// Runs each program once to warm the disk cache, then 15 rounds of all of
-// them, a different one first in each round; the medians go to counters
-// "<counter>_s" and "<counter>_peak_MiB".
-void runSideBySide(benchmark::State& state, std::vector<ProcessRun>& runs)
-{
-    const auto runOnce = [&](ProcessRun& run, bool keep) {
-        const ProcessProbe::Result result = ProcessProbe::runToExit(run.program, run.arguments, 60);
-        if (!result.ok) {
-            state.SkipWithError(
-                (run.program + QStringLiteral(": ") + result.error).toStdString().c_str());
-            return false;
-        }
-        if (keep) {
-            run.seconds.push_back(result.secondsToIdle);
-            run.peakMiB.push_back(result.peakMiB);
-        }
-        return true;
-    };
-    for (auto _ : state) {
-        for (ProcessRun& run : runs) {
-            if (!runOnce(run, false))
-                return;
-        }
-        for (size_t round = 0; round < 15; ++round) {
-            for (size_t i = 0; i < runs.size(); ++i) {
-                if (!runOnce(runs[(i + round) % runs.size()], true))
-                    return;
-            }
-        }
-        state.SetIterationTime(median(runs.front().seconds));
-    }
-    for (const ProcessRun& run : runs) {
-        state.counters[run.counter + "_s"] = median(run.seconds);
-        state.counters[run.counter + "_peak_MiB"] = median(run.peakMiB);
-    }
-}
-
 void pcfProcesses(benchmark::State& state)
 {
     const QString font = MiscFonts + PcfFonts.at(int(state.range(0))) + QStringLiteral(".pcf.gz");
@@ -92,7 +37,7 @@ void pcfProcesses(benchmark::State& state)
         return;
     }
     // Each converts the file to its own kind of file; the probe only reads.
-    std::vector<ProcessRun> runs {
+    std::vector<ProcessProbe::Series> runs {
         {"pcf2bdf",
          pcf2bdf,
          {QStringLiteral("-o"), filePath(QStringLiteral("pcf2bdf.bdf")), font},
@@ -105,7 +50,7 @@ void pcfProcesses(benchmark::State& state)
          {}},
         {"read", QStringLiteral(PIXARO_BENCH_READ), {font}, {}, {}},
     };
-    runSideBySide(state, runs);
+    ProcessProbe::runSideBySide(state, runs);
 }
 
 // In one process: the reader against unpacking the file and nothing else.
@@ -224,7 +169,7 @@ void hexProcesses(benchmark::State& state)
         state.SkipWithError("install the Debian package unifont");
         return;
     }
-    std::vector<ProcessRun> runs {
+    std::vector<ProcessProbe::Series> runs {
         {"cat", cat, {path}, {}, {}},
         {"read", QStringLiteral(PIXARO_BENCH_READ), {path}, {}, {}},
         {"convert",
@@ -233,7 +178,7 @@ void hexProcesses(benchmark::State& state)
          {},
          {}},
     };
-    runSideBySide(state, runs);
+    ProcessProbe::runSideBySide(state, runs);
 }
 
 [[maybe_unused]] const int Registered = [] {

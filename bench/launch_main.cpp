@@ -1,6 +1,6 @@
 // pixaro_bench_launch: measures one run of a program from outside.
 //
-//   pixaro_bench_launch [--to-exit] DEADLINE_SECONDS PROGRAM [ARGUMENTS...]
+//   pixaro_bench_launch [--to-exit] [--any-status] DEADLINE_SECONDS PROGRAM [ARGUMENTS...]
 //
 // Starts PROGRAM, takes the wall time until it prints a line "idle" on its
 // standard output (with --to-exit: until it ends, for programs such as
@@ -8,7 +8,8 @@
 // line:
 //   "<seconds to idle> <peak resident KiB>"
 // or "failed <reason>" (and exits with 1). PROGRAM's standard error is
-// discarded.
+// discarded. It must end with 0, unless --any-status is given (otf2bdf ends
+// with 8 after writing its font).
 //
 // The peak comes from wait4, the kernel's figure for that one process. It is
 // measured here, in a small process of its own, because a child's figure
@@ -54,14 +55,20 @@ int fail(const char* reason)
 
 int main(int argc, char* argv[])
 {
-    const bool toExit = argc > 1 && std::string(argv[1]) == "--to-exit";
-    if (toExit) {
-        --argc;
-        ++argv;
+    bool toExit = false;
+    bool anyStatus = false;
+    for (; argc > 1; --argc, ++argv) {
+        const std::string flag = argv[1];
+        if (flag == "--to-exit")
+            toExit = true;
+        else if (flag == "--any-status")
+            anyStatus = true;
+        else
+            break;
     }
     if (argc < 3)
-        return fail(
-            "usage: pixaro_bench_launch [--to-exit] DEADLINE_SECONDS PROGRAM [ARGUMENTS...]");
+        return fail("usage: pixaro_bench_launch [--to-exit] [--any-status] DEADLINE_SECONDS "
+                    "PROGRAM [ARGUMENTS...]");
     const double deadline = std::atof(argv[1]);
 
     int channel[2];
@@ -120,7 +127,7 @@ int main(int argc, char* argv[])
 
     if (timedOut)
         return fail("deadline passed");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && !anyStatus))
         return fail("the program failed");
     if (toIdle < 0)
         return fail("the program never went idle");

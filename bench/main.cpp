@@ -120,6 +120,39 @@ std::vector<Target> targets()
                         pcf2bdf,
                         1.5});
     }
+    // The converter against the distribution's converter of outline fonts,
+    // in time and in memory; the smallest program on Qt's core library shows
+    // the floor that library sets.
+    const TargetTable::Reading otf2bdfTime {"converter_processes", "otf2bdf_s"};
+    const TargetTable::Reading otf2bdfPeak {"converter_processes", "otf2bdf_peak_MiB"};
+    const std::string otf2bdfLabel = "otf2bdf, the same font and codes to BDF (whole process)";
+    for (const auto& [counter, label] :
+         {std::pair<std::string, std::string> {"gfx", "a GFX header"},
+          std::pair<std::string, std::string> {"bdf", "BDF"}}) {
+        const std::string what =
+            "pixaro-convert, DejaVu Sans 16 px, codes 32-126, to " + label + " (whole process)";
+        rows.push_back({what, {"converter_processes", counter + "_s"}, otf2bdfLabel, otf2bdfTime,
+                        1.5});
+        rows.push_back({"Peak memory of " + what,
+                        {"converter_processes", counter + "_peak_MiB"},
+                        otf2bdfLabel,
+                        otf2bdfPeak,
+                        1.5,
+                        0,
+                        Unit::Memory});
+    }
+    rows.push_back({"A program that only starts Qt's core library and ends (whole process)",
+                    {"converter_processes", "qtcore_s"},
+                    otf2bdfLabel,
+                    otf2bdfTime,
+                    0});
+    rows.push_back({"Peak memory of a program that only starts Qt's core library",
+                    {"converter_processes", "qtcore_peak_MiB"},
+                    otf2bdfLabel,
+                    otf2bdfPeak,
+                    0,
+                    0,
+                    Unit::Memory});
     // Unifont has no converter of its own in the distribution: the .hex
     // reader is set beside reading the file once, for reference.
     rows.push_back({"Unifont .hex, codes 0-255 of 9 MB, as Unifont orders them (stops early)",
