@@ -82,6 +82,9 @@ private:
     void applyViewSettings();
     void setUpChoosing();
     const Glyph* glyphAt(int row) const;
+    // The size of the thumbnail's picture: the list image, scaled down to
+    // the largest icon the view shows.
+    QSize thumbnailImageSize(const Glyph& glyph) const;
     int rowOf(unsigned char code) const;
     void announceChoice(QListWidgetItem* current);
     void announceSelection();
