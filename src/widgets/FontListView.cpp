@@ -247,6 +247,17 @@ void FontListView::showEvent(QShowEvent* event)
         scrollToItem(current);
 }
 
+void FontListView::changeEvent(QEvent* event)
+{
+    // A style measures items its own way; one set by a style sheet can
+    // change without a new style object.
+    if (event->type() == QEvent::StyleChange) {
+        if (auto* delegate = qobject_cast<GlyphThumbnailDelegate*>(itemDelegate()))
+            delegate->forgetSizes();
+    }
+    QListWidget::changeEvent(event);
+}
+
 void FontListView::announceChoice(QListWidgetItem* current)
 {
     if (following || !current)
