@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QtTest>
 
 #include <boost/make_shared.hpp>
@@ -451,6 +453,38 @@ void TestFontListView::viewShowsWhatItShowedBefore()
     list.updateGlyph(edited);
     before.item(1)->setIcon(paintedIcon(*edited, before.devicePixelRatioF()));
     QCOMPARE(rendered(list), rendered(before));
+
+    // The items' room follows the view's font, style and style sheet, each
+    // item's where a plain list puts it.
+    const auto sameLayout = [&list, &before] {
+        for (int row = 0; row < list.count(); ++row) {
+            if (list.visualItemRect(list.item(row)) != before.visualItemRect(before.item(row)))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(sameLayout());
+    QFont larger = list.QWidget::font();
+    larger.setPixelSize(19);
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(windows);
+    for (const QString& change : {QStringLiteral("font"), QStringLiteral("style"),
+                                  QStringLiteral("sheet 9"), QStringLiteral("sheet 2")}) {
+        for (QListWidget* view : {static_cast<QListWidget*>(&list), &before}) {
+            if (change == QLatin1String("font"))
+                static_cast<QWidget*>(view)->setFont(larger);
+            else if (change == QLatin1String("style"))
+                view->setStyle(windows.get());
+            else
+                view->setStyleSheet(QStringLiteral("QListView::item { padding: %1px; }")
+                                        .arg(change.section(QLatin1Char(' '), 1)));
+        }
+        QVERIFY2(sameLayout(), qPrintable(change));
+        QVERIFY2(rendered(list) == rendered(before), qPrintable(change));
+    }
+    // The views go before the style they use.
+    for (QListWidget* view : {static_cast<QListWidget*>(&list), &before})
+        view->setStyle(nullptr);
 }
 
 void TestFontListView::thumbnailsDrawnWhenSeen()
