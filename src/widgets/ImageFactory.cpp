@@ -4,7 +4,7 @@
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"
-#include "widgets/RepeatedRowScaler.h"
+#include "widgets/CellPictureScaler.h"
 #include "widgets/TextLine.h"
 
 #include <QBrush>
@@ -194,6 +194,16 @@ std::unique_ptr<QPixmap> ImageFactory::createGlyphPixmap(const Glyph* glyph)
         QPixmap::fromImage(cellImage(*glyph, Checkerboard | GlyphInk, true)));
 }
 
+QRgb ImageFactory::cellColour(const Glyph& glyph, int i, int j, int layers, QRgb blank)
+{
+    // Read straight from the field: callers pass only (i, j) inside the glyph.
+    if ((layers & GlyphInk) && glyph.field[i][j] == 1)
+        return Ink;
+    if ((layers & Checkerboard) && (i + j) % 2 == 0)
+        return CheckerboardColor;
+    return blank;
+}
+
 std::vector<QRgb> ImageFactory::cellRow(const Glyph& glyph, int j, int layers, QRgb blank) const
 {
     const int s = int(cellSize);
@@ -202,15 +212,8 @@ std::vector<QRgb> ImageFactory::cellRow(const Glyph& glyph, int j, int layers, Q
     std::vector<QRgb> row(size_t(w * s + 1), blank);
     if (s < 2 || j < 0 || j >= glyph.size.height())
         return row;
-    for (int i = 0; i < w; ++i) {
-        QRgb colour = blank;
-        // Read straight from the field: every (i, j) here lies inside the glyph.
-        if ((layers & GlyphInk) && glyph.field[i][j] == 1)
-            colour = Ink;
-        else if ((layers & Checkerboard) && (i + j) % 2 == 0)
-            colour = CheckerboardColor;
-        std::fill_n(row.begin() + i * s + 1, s - 1, colour);
-    }
+    for (int i = 0; i < w; ++i)
+        std::fill_n(row.begin() + i * s + 1, s - 1, cellColour(glyph, i, j, layers, blank));
     return row;
 }
 
@@ -249,26 +252,33 @@ QImage ImageFactory::createListThumbnail(unsigned char code, const QSize& size) 
     const int s = int(cellSize);
     const int h = glyph->size.height();
     const QSize full(glyph->size.width() * s + 1, h * s + 1);
-    if (!RepeatedRowScaler::handles(full, size)) {
+    if (!CellPictureScaler::handles(full, size)) {
         // A side that keeps its length or grows: the full image is no larger
         // than the thumbnail that way, and Qt scales it.
         const QImage image = cellImage(*glyph, Checkerboard | GlyphInk, true);
         return size == full ? image
                             : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    // The distinct rows of the list image: the grid line, then the inside
-    // of each row of cells (all grid line with cells of one pixel or none).
-    std::vector<std::vector<QRgb>> rows;
-    rows.reserve(size_t(h) + 1);
-    rows.push_back(std::vector<QRgb>(size_t(full.width()), White));
-    std::vector<int> rowOf(size_t(full.height()), 0);
+    // The list image as cells: kind 0 of column and of row is the grid
+    // line, kind i + 1 the inside of cell column (or row) i. Cells of one
+    // pixel or none are all grid line.
+    const int w = glyph->size.width();
+    CellPictureScaler::Picture picture;
+    picture.columnOf.assign(size_t(full.width()), 0);
+    picture.rowOf.assign(size_t(full.height()), 0);
+    picture.columnKinds = w + 1;
+    picture.colours.assign(size_t(w + 1) * size_t(h + 1), White);
     if (s >= 2) {
+        for (int i = 0; i < w; ++i)
+            std::fill_n(picture.columnOf.begin() + i * s + 1, s - 1, i + 1);
         for (int j = 0; j < h; ++j) {
-            rows.push_back(cellRow(*glyph, j, Checkerboard | GlyphInk, White));
-            std::fill_n(rowOf.begin() + j * s + 1, s - 1, j + 1);
+            std::fill_n(picture.rowOf.begin() + j * s + 1, s - 1, j + 1);
+            QRgb* row = picture.colours.data() + size_t(j + 1) * size_t(w + 1);
+            for (int i = 0; i < w; ++i)
+                row[i + 1] = cellColour(*glyph, i, j, Checkerboard | GlyphInk, White);
         }
     }
-    return RepeatedRowScaler::scaled(rows, rowOf, size);
+    return CellPictureScaler::scaled(picture, size);
 }
 
 QPixmap* ImageFactory::createListImage(unsigned char code)

@@ -57,7 +57,7 @@ public:
 
     // The glyph's list image scaled to `size` by Qt's smooth transformation,
     // pixel for pixel. Scaled down both ways, it is worked out from the
-    // glyph's rows of cells without drawing the list image, whose full
+    // glyph's cells without drawing the list image, whose full
     // picture takes a megabyte for a glyph of 50 x 50 and 26 MB for one of
     // 255 x 255.
     QImage createListThumbnail(unsigned char code, const QSize& size) const;
@@ -73,6 +73,8 @@ private:
     // Row j of the glyph's cells in such an image: its pixel rows inside the
     // cells, all alike. `blank` where the layers paint nothing.
     std::vector<QRgb> cellRow(const Glyph& glyph, int j, int layers, QRgb blank) const;
+    // The colour of the inside of cell (i, j) there.
+    static QRgb cellColour(const Glyph& glyph, int i, int j, int layers, QRgb blank);
 
     boost::shared_ptr<Font> font;
     unsigned int cellSize;
