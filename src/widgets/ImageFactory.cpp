@@ -17,7 +17,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
