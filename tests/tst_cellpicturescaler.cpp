@@ -104,8 +104,8 @@ void TestCellPictureScaler::sameAsQt()
     QVERIFY(CellPictureScaler::handles(source, target));
     for (quint32 seed : {1u, 2u, 3u}) {
         const Picture picture = randomPicture(source, kinds, seed);
-        const QImage expected = wholePicture(picture).scaled(target, Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation);
+        const QImage expected =
+            wholePicture(picture).scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage scaled = CellPictureScaler::scaled(picture, target);
         QCOMPARE(scaled.format(), QImage::Format_RGB32);
         QCOMPARE(scaled.size(), target);
@@ -123,16 +123,16 @@ void TestCellPictureScaler::refusesWhatItDoesNotDraw_data()
     QTest::newRow("same height") << QSize(100, 64) << QSize(50, 64) << QString();
     QTest::newRow("wider") << QSize(10, 100) << QSize(20, 50) << QString();
     QTest::newRow("no pixels") << QSize(100, 100) << QSize(0, 0) << QString();
-    QTest::newRow("column beyond the kinds") << QSize(100, 100) << QSize(10, 10)
-                                             << QStringLiteral("unknown column");
-    QTest::newRow("row beyond the kinds") << QSize(100, 100) << QSize(10, 10)
-                                          << QStringLiteral("unknown row");
+    QTest::newRow("column beyond the kinds")
+        << QSize(100, 100) << QSize(10, 10) << QStringLiteral("unknown column");
+    QTest::newRow("row beyond the kinds")
+        << QSize(100, 100) << QSize(10, 10) << QStringLiteral("unknown row");
     QTest::newRow("negative row") << QSize(100, 100) << QSize(10, 10)
                                   << QStringLiteral("negative row");
-    QTest::newRow("colours short of a row") << QSize(100, 100) << QSize(10, 10)
-                                            << QStringLiteral("short colours");
-    QTest::newRow("no kinds of column") << QSize(100, 100) << QSize(10, 10)
-                                        << QStringLiteral("no columns");
+    QTest::newRow("colours short of a row")
+        << QSize(100, 100) << QSize(10, 10) << QStringLiteral("short colours");
+    QTest::newRow("no kinds of column")
+        << QSize(100, 100) << QSize(10, 10) << QStringLiteral("no columns");
 }
 
 void TestCellPictureScaler::refusesWhatItDoesNotDraw()

@@ -380,11 +380,12 @@ void TestFontListView::thumbnailsAsQtScalesTheFullPicture_data()
     // glyphs a file holds; and those that keep a side (Qt scales the full
     // picture), or have none.
     for (const QSize& size :
-         {QSize(7, 6), QSize(6, 7), QSize(7, 7), QSize(8, 8), QSize(9, 13), QSize(13, 9),
-          QSize(16, 16), QSize(24, 5), QSize(5, 24), QSize(33, 50), QSize(49, 50), QSize(50, 50),
-          QSize(50, 2), QSize(2, 50), QSize(64, 64), QSize(100, 100), QSize(101, 3),
-          QSize(3, 101), QSize(127, 65), QSize(255, 255), QSize(255, 2), QSize(255, 1),
-          QSize(1, 255), QSize(50, 1), QSize(1, 50), QSize(255, 0), QSize(0, 255)})
+         {QSize(7, 6),     QSize(6, 7),   QSize(7, 7),   QSize(8, 8),    QSize(9, 13),
+          QSize(13, 9),    QSize(16, 16), QSize(24, 5),  QSize(5, 24),   QSize(33, 50),
+          QSize(49, 50),   QSize(50, 50), QSize(50, 2),  QSize(2, 50),   QSize(64, 64),
+          QSize(100, 100), QSize(101, 3), QSize(3, 101), QSize(127, 65), QSize(255, 255),
+          QSize(255, 2),   QSize(255, 1), QSize(1, 255), QSize(50, 1),   QSize(1, 50),
+          QSize(255, 0),   QSize(0, 255)})
         QTest::addRow("%d x %d", size.width(), size.height()) << size;
 }
 
