@@ -178,7 +178,7 @@ std::vector<Target> targets()
                     {"glyph_list_set_font_50x50", ""},
                     "QListWidget, 256 items sharing one icon",
                     {"glyph_list_bare_qlistwidget", ""},
-                    3});
+                    2});
     rows.push_back({"Start-up to the window shown and idle, default font and plug-in",
                     {"startup", "editor_s"},
                     "bare QApplication + empty QMainWindow",

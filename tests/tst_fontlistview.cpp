@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QtTest>
 
 #include <boost/make_shared.hpp>
@@ -51,6 +53,51 @@ boost::shared_ptr<Font> fullFont(const QSize& size)
         for (int x = 0; x < size.width(); ++x) {
             for (int y = 0; y < size.height(); ++y) {
                 if ((x * 7 + y * 3 + code) % 5 == 0 || (x == code % 50 && y < 3))
+                    glyph->setBit(x, y);
+            }
+        }
+        font->addGlyph(glyph);
+    }
+    return font;
+}
+
+// The ink of each glyph of a font that shows a scaling's faults: none, all,
+// single pixels at the corners, a checkerboard of pixels (the finest detail
+// a thumbnail averages), stripes across and down, a frame, and a scatter.
+const char* const InkPatterns[] = {"none",    "all",     "corners", "checker",
+                                   "stripes", "columns", "frame",   "scatter"};
+
+bool inked(const QString& pattern, int x, int y, const QSize& size)
+{
+    const int right = size.width() - 1;
+    const int bottom = size.height() - 1;
+    if (pattern == QLatin1String("all"))
+        return true;
+    if (pattern == QLatin1String("corners"))
+        return (x == 0 || x == right) && (y == 0 || y == bottom);
+    if (pattern == QLatin1String("checker"))
+        return (x + y) % 2 == 1;
+    if (pattern == QLatin1String("stripes"))
+        return y % 3 == 0;
+    if (pattern == QLatin1String("columns"))
+        return x % 2 == 0;
+    if (pattern == QLatin1String("frame"))
+        return x == 0 || y == 0 || x == right || y == bottom;
+    if (pattern == QLatin1String("scatter"))
+        return (x * 7919 + y * 104729 + x * y * 31) % 11 < 4;
+    return false;
+}
+
+// One glyph of the size per pattern of ink, codes 0, 1, ... in pattern order.
+boost::shared_ptr<Font> patternFont(const QSize& size)
+{
+    auto font = boost::make_shared<Font>();
+    int code = 0;
+    for (const char* pattern : InkPatterns) {
+        auto* glyph = new Glyph(code++, size);
+        for (int x = 0; x < size.width(); ++x) {
+            for (int y = 0; y < size.height(); ++y) {
+                if (inked(QLatin1String(pattern), x, y, size))
                     glyph->setBit(x, y);
             }
         }
@@ -190,6 +237,8 @@ private slots:
     void itemsInCodeOrder();
     void thumbnailsAsPaintedBefore_data();
     void thumbnailsAsPaintedBefore();
+    void thumbnailsAsQtScalesTheFullPicture_data();
+    void thumbnailsAsQtScalesTheFullPicture();
     void viewShowsWhatItShowedBefore_data();
     void viewShowsWhatItShowedBefore();
     void thumbnailsDrawnWhenSeen();
@@ -199,7 +248,7 @@ private slots:
     void updateGlyphWithoutTarget();
     void setFontRebuilds();
     void largeGlyphsKeepOnlyWhatIsShown();
-    void hugeGlyphThumbnailLooksTheSame();
+    void hugeGlyphThumbnailAsTheFullPicture();
     void viewSettings_data();
     void viewSettings();
     void choosingAGlyph_data();
@@ -323,6 +372,41 @@ void TestFontListView::thumbnailsAsPaintedBefore()
     }
 }
 
+void TestFontListView::thumbnailsAsQtScalesTheFullPicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    // Scaled both ways (the list works them out from the cells), near the
+    // icon's 64 pixels, odd and even, wide and tall, up to the largest
+    // glyphs a file holds; and those that keep a side (Qt scales the full
+    // picture), or have none.
+    for (const QSize& size :
+         {QSize(7, 6),     QSize(6, 7),   QSize(7, 7),   QSize(8, 8),    QSize(9, 13),
+          QSize(13, 9),    QSize(16, 16), QSize(24, 5),  QSize(5, 24),   QSize(33, 50),
+          QSize(49, 50),   QSize(50, 50), QSize(50, 2),  QSize(2, 50),   QSize(64, 64),
+          QSize(100, 100), QSize(101, 3), QSize(3, 101), QSize(127, 65), QSize(255, 255),
+          QSize(255, 2),   QSize(255, 1), QSize(1, 255), QSize(50, 1),   QSize(1, 50),
+          QSize(255, 0),   QSize(0, 255)})
+        QTest::addRow("%d x %d", size.width(), size.height()) << size;
+}
+
+// Whatever the glyph's size and ink, its thumbnail is the picture the list
+// image painted in full and scaled by Qt gives, pixel for pixel.
+void TestFontListView::thumbnailsAsQtScalesTheFullPicture()
+{
+    QFETCH(QSize, size);
+    const auto font = patternFont(size);
+    FontListView list(nullptr, font);
+    int row = 0;
+    for (const char* pattern : InkPatterns) {
+        const Glyph& glyph = *font->getGlyph(row);
+        const QIcon expected = paintedIcon(glyph, list.devicePixelRatioF());
+        QVERIFY2(thumbnailImage(list, row) == iconImage(expected), pattern);
+        QCOMPARE(list.thumbnail(row).availableSizes(), expected.availableSizes());
+        QCOMPARE(list.thumbnailSize(row), expected.actualSize(QSize(64, 64)));
+        ++row;
+    }
+}
+
 void TestFontListView::viewShowsWhatItShowedBefore_data()
 {
     QTest::addColumn<QSize>("size");
@@ -370,6 +454,38 @@ void TestFontListView::viewShowsWhatItShowedBefore()
     list.updateGlyph(edited);
     before.item(1)->setIcon(paintedIcon(*edited, before.devicePixelRatioF()));
     QCOMPARE(rendered(list), rendered(before));
+
+    // The items' room follows the view's font, style and style sheet, each
+    // item's where a plain list puts it.
+    const auto sameLayout = [&list, &before] {
+        for (int row = 0; row < list.count(); ++row) {
+            if (list.visualItemRect(list.item(row)) != before.visualItemRect(before.item(row)))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(sameLayout());
+    QFont larger = list.QWidget::font();
+    larger.setPixelSize(19);
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(windows);
+    for (const QString& change : {QStringLiteral("font"), QStringLiteral("style"),
+                                  QStringLiteral("sheet 9"), QStringLiteral("sheet 2")}) {
+        for (QListWidget* view : {static_cast<QListWidget*>(&list), &before}) {
+            if (change == QLatin1String("font"))
+                static_cast<QWidget*>(view)->setFont(larger);
+            else if (change == QLatin1String("style"))
+                view->setStyle(windows.get());
+            else
+                view->setStyleSheet(QStringLiteral("QListView::item { padding: %1px; }")
+                                        .arg(change.section(QLatin1Char(' '), 1)));
+        }
+        QVERIFY2(sameLayout(), qPrintable(change));
+        QVERIFY2(rendered(list) == rendered(before), qPrintable(change));
+    }
+    // The views go before the style they use.
+    for (QListWidget* view : {static_cast<QListWidget*>(&list), &before})
+        view->setStyle(nullptr);
 }
 
 void TestFontListView::thumbnailsDrawnWhenSeen()
@@ -538,10 +654,9 @@ void TestFontListView::largeGlyphsKeepOnlyWhatIsShown()
     QCOMPARE(thumbnailImage(list, 1), listImage(font, 1));
 }
 
-// A glyph beyond the editor's own sizes (from a file) is drawn with smaller
-// cells before it is scaled: the same thumbnail to the eye, without a picture
-// of 2551 x 2551 pixels on the way.
-void TestFontListView::hugeGlyphThumbnailLooksTheSame()
+// A glyph beyond the editor's own sizes (from a file) gets the thumbnail its
+// full picture would give, without a picture of 2551 x 2001 pixels on the way.
+void TestFontListView::hugeGlyphThumbnailAsTheFullPicture()
 {
     auto font = boost::make_shared<Font>();
     auto* huge = new Glyph(0, QSize(255, 200));
@@ -557,17 +672,9 @@ void TestFontListView::hugeGlyphThumbnailLooksTheSame()
     const QImage thumbnail = thumbnailImage(list, 0);
     const QImage full =
         listImage(font, 0).scaled(QSize(64, 64), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QCOMPARE(thumbnail.size(), full.size());
+    QCOMPARE(thumbnail.size(), QSize(64, 50));
     QCOMPARE(list.thumbnailSize(0), full.size());
-    // The same picture: on average within a few grey levels (only the
-    // pixels on the edges of the ink are sampled a little apart).
-    long total = 0;
-    for (int y = 0; y < full.height(); ++y) {
-        for (int x = 0; x < full.width(); ++x)
-            total += std::abs(qGray(thumbnail.pixel(x, y)) - qGray(full.pixel(x, y)));
-    }
-    const double mean = double(total) / double(full.width() * full.height());
-    QVERIFY2(mean <= 4.0, qPrintable(QString::number(mean)));
+    QCOMPARE(thumbnail, full);
 }
 
 void TestFontListView::viewSettings_data()

@@ -17,15 +17,6 @@
 namespace {
 
 const unsigned int ListCellSize = 10;
-// Glyphs up to this size get thumbnails scaled from their full picture; a
-// larger one (from a file) gets its thumbnail worked out from the cells: the
-// full picture of a 255 x 255 glyph would take 26 MB for a moment.
-const int LargestFullPictureThumbnail = 100;
-
-bool isHuge(const Glyph& glyph)
-{
-    return std::max(glyph.size.width(), glyph.size.height()) > LargestFullPictureThumbnail;
-}
 const QSize ListIconSize(64, 64);
 
 QString hexKey(unsigned char code)
@@ -156,6 +147,18 @@ int FontListView::rowOf(unsigned char code) const
     return int(found - rowCodes.begin());
 }
 
+QSize FontListView::thumbnailImageSize(const Glyph& glyph) const
+{
+    const int s = int(ListCellSize);
+    const QSize full(glyph.size.width() * s + 1, glyph.size.height() * s + 1);
+    // The view never draws an icon larger than its icon size, and scales a
+    // larger image down just like this (a side never shorter than a pixel).
+    const QSize largest = ListIconSize * devicePixelRatioF();
+    if (full.width() > largest.width() || full.height() > largest.height())
+        return full.scaled(largest, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return full;
+}
+
 QIcon FontListView::thumbnail(int row) const
 {
     const Glyph* glyph = glyphAt(row);
@@ -164,24 +167,16 @@ QIcon FontListView::thumbnail(int row) const
     const unsigned char code = glyph->code;
     if (!drawn.test(code)) {
         ImageFactory factory(currentFont, ListCellSize);
-        // The view never draws an icon larger than its icon size, and scales a
-        // larger image down just like this; keeping the full image instead
-        // would hold a megabyte per glyph of 50 x 50.
-        const QSize largest = ListIconSize * devicePixelRatioF();
-        if (isHuge(*glyph)) {
-            const int s = int(ListCellSize);
-            const QSize full(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
-            thumbnails[code] = QIcon(QPixmap::fromImage(factory.createAveragedListImage(
-                code, full.scaled(largest, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)))));
-            drawn.set(code);
-            return thumbnails[code];
-        }
-        const std::unique_ptr<QPixmap> image(factory.createListImage(code));
-        if (image->width() > largest.width() || image->height() > largest.height())
-            thumbnails[code] =
-                QIcon(image->scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        else
+        const QSize size = thumbnailImageSize(*glyph);
+        const int s = int(ListCellSize);
+        if (size == QSize(glyph->size.width() * s + 1, glyph->size.height() * s + 1)) {
+            const std::unique_ptr<QPixmap> image(factory.createListImage(code));
             thumbnails[code] = QIcon(*image);
+        } else {
+            // Only the scaled picture is made, never the full one: it would
+            // take a megabyte per glyph of 50 x 50.
+            thumbnails[code] = QIcon(QPixmap::fromImage(factory.createListThumbnail(code, size)));
+        }
         drawn.set(code);
     }
     return thumbnails[code];
@@ -192,12 +187,8 @@ QSize FontListView::thumbnailSize(int row) const
     const Glyph* glyph = glyphAt(row);
     if (!glyph)
         return QSize();
-    const int s = int(ListCellSize);
-    QSize size(glyph->size.width() * s + 1, glyph->size.height() * s + 1);
-    // The sizes the thumbnail's scaling and then the icon give it.
-    const QSize largest = ListIconSize * devicePixelRatioF();
-    if (size.width() > largest.width() || size.height() > largest.height())
-        size = size.scaled(largest, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    // The size the icon then gives it.
+    QSize size = thumbnailImageSize(*glyph);
     if (size.width() > ListIconSize.width() || size.height() > ListIconSize.height())
         size.scale(ListIconSize, Qt::KeepAspectRatio);
     return size;
@@ -254,6 +245,17 @@ void FontListView::showEvent(QShowEvent* event)
     QListWidget::showEvent(event);
     if (QListWidgetItem* current = currentItem())
         scrollToItem(current);
+}
+
+void FontListView::changeEvent(QEvent* event)
+{
+    // A style measures items its own way; one set by a style sheet can
+    // change without a new style object.
+    if (event->type() == QEvent::StyleChange) {
+        if (auto* delegate = qobject_cast<GlyphThumbnailDelegate*>(itemDelegate()))
+            delegate->forgetSizes();
+    }
+    QListWidget::changeEvent(event);
 }
 
 void FontListView::announceChoice(QListWidgetItem* current)

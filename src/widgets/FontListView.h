@@ -75,6 +75,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
@@ -82,6 +83,9 @@ private:
     void applyViewSettings();
     void setUpChoosing();
     const Glyph* glyphAt(int row) const;
+    // The size of the thumbnail's picture: the list image, scaled down to
+    // the largest icon the view shows.
+    QSize thumbnailImageSize(const Glyph& glyph) const;
     int rowOf(unsigned char code) const;
     void announceChoice(QListWidgetItem* current);
     void announceSelection();

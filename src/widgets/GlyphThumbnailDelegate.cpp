@@ -6,6 +6,28 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace {
+
+// Fonts of any number of sizes fit; beyond that the rooms start again.
+const qsizetype MostSizesKept = 4096;
+
+} // namespace
+
+bool GlyphThumbnailDelegate::SizeKey::operator==(const SizeKey& other) const
+{
+    return text == other.text && decorationSize == other.decorationSize &&
+        features == other.features && rect == other.rect &&
+        decorationPosition == other.decorationPosition &&
+        decorationAlignment == other.decorationAlignment &&
+        displayAlignment == other.displayAlignment && textElideMode == other.textElideMode &&
+        direction == other.direction && style == other.style && font == other.font;
+}
+
+size_t qHash(const GlyphThumbnailDelegate::SizeKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.text, key.decorationSize.width(), key.decorationSize.height());
+}
+
 GlyphThumbnailDelegate::GlyphThumbnailDelegate(FontListView* list)
     : QStyledItemDelegate(list), list(list)
 { }
@@ -19,6 +41,38 @@ void GlyphThumbnailDelegate::initStyleOption(QStyleOptionViewItem* option,
         return;
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationSize = option->decorationSize.boundedTo(size);
+}
+
+QSize GlyphThumbnailDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = option.widget;
+    const SizeKey key {item.text,
+                       item.decorationSize,
+                       int(item.features),
+                       item.font,
+                       item.rect.size(),
+                       int(item.decorationPosition),
+                       int(item.decorationAlignment),
+                       int(item.displayAlignment),
+                       int(item.textElideMode),
+                       int(item.direction),
+                       widget ? widget->style() : QApplication::style()};
+    const auto found = sizes.constFind(key);
+    if (found != sizes.constEnd())
+        return found.value();
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (sizes.size() >= MostSizesKept)
+        sizes.clear();
+    sizes.insert(key, size);
+    return size;
+}
+
+void GlyphThumbnailDelegate::forgetSizes()
+{
+    sizes.clear();
 }
 
 void GlyphThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

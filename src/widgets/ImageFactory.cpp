@@ -4,6 +4,7 @@
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"
+#include "widgets/CellPictureScaler.h"
 #include "widgets/TextLine.h"
 
 #include <QBrush>
@@ -16,7 +17,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -193,6 +193,29 @@ std::unique_ptr<QPixmap> ImageFactory::createGlyphPixmap(const Glyph* glyph)
         QPixmap::fromImage(cellImage(*glyph, Checkerboard | GlyphInk, true)));
 }
 
+QRgb ImageFactory::cellColour(const Glyph& glyph, int i, int j, int layers, QRgb blank)
+{
+    // Read straight from the field: callers pass only (i, j) inside the glyph.
+    if ((layers & GlyphInk) && glyph.field[i][j] == 1)
+        return Ink;
+    if ((layers & Checkerboard) && (i + j) % 2 == 0)
+        return CheckerboardColor;
+    return blank;
+}
+
+std::vector<QRgb> ImageFactory::cellRow(const Glyph& glyph, int j, int layers, QRgb blank) const
+{
+    const int s = int(cellSize);
+    const int w = glyph.size.width();
+    // The grid column, then each cell's interior.
+    std::vector<QRgb> row(size_t(w * s + 1), blank);
+    if (s < 2 || j < 0 || j >= glyph.size.height())
+        return row;
+    for (int i = 0; i < w; ++i)
+        std::fill_n(row.begin() + i * s + 1, s - 1, cellColour(glyph, i, j, layers, blank));
+    return row;
+}
+
 QImage ImageFactory::cellImage(const Glyph& glyph, int layers, bool opaque) const
 {
     const int s = int(cellSize);
@@ -209,97 +232,52 @@ QImage ImageFactory::cellImage(const Glyph& glyph, int layers, bool opaque) cons
         return image;
     }
 
-    // Each row of cells is one row of pixels repeated: the grid column, then
-    // each cell's interior. Between them, and at the end, a row of grid line.
+    // Each row of cells is one row of pixels repeated. Between them, and at
+    // the end, a row of grid line.
     const std::vector<QRgb> gridRow(size_t(image.width()), blank);
-    std::vector<QRgb> row(gridRow);
     for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < w; ++i) {
-            QRgb colour = blank;
-            // Read straight from the field: every (i, j) here lies inside the glyph.
-            if ((layers & GlyphInk) && glyph.field[i][j] == 1)
-                colour = Ink;
-            else if ((layers & Checkerboard) && (i + j) % 2 == 0)
-                colour = CheckerboardColor;
-            std::fill_n(row.begin() + i * s + 1, s - 1, colour);
-        }
         repeatRow(image, gridRow, j * s, j * s + 1);
-        repeatRow(image, row, j * s + 1, j * s + s);
+        repeatRow(image, cellRow(glyph, j, layers, blank), j * s + 1, j * s + s);
     }
     repeatRow(image, gridRow, h * s, h * s + 1);
     return image;
 }
 
-namespace {
-
-// The source pixels an output pixel of a scaling covers along one axis, with
-// the part of each that lies in it.
-struct Span
-{
-    int first = 0;
-    std::vector<double> weights;
-};
-
-std::vector<Span> spans(int source, int target)
-{
-    std::vector<Span> result(size_t(std::max(target, 0)));
-    const double step = double(source) / double(target);
-    for (int out = 0; out < target; ++out) {
-        const double begin = out * step;
-        const double end = std::min(double(source), (out + 1) * step);
-        Span& span = result[size_t(out)];
-        span.first = int(begin);
-        for (int pixel = span.first; pixel < source && pixel < end; ++pixel) {
-            const double covered =
-                std::min(end, double(pixel + 1)) - std::max(begin, double(pixel));
-            span.weights.push_back(covered / step);
-        }
-    }
-    return result;
-}
-
-} // namespace
-
-QImage ImageFactory::createAveragedListImage(unsigned char code, const QSize& size) const
+QImage ImageFactory::createListThumbnail(unsigned char code, const QSize& size) const
 {
     const Glyph* glyph = glyphFor(code);
     if (!glyph || size.isEmpty())
         return QImage();
     const int s = int(cellSize);
-    const int w = glyph->size.width();
     const int h = glyph->size.height();
-    // The grey of each pixel of the list image: grid lines white, cells
-    // black with ink, else the checkerboard's grey or white.
-    const auto grey = [&](int x, int y) {
-        if (s < 2 || x % s == 0 || y % s == 0 || x / s >= w || y / s >= h)
-            return 255;
-        const int i = x / s;
-        const int j = y / s;
-        if (glyph->field[i][j] == 1)
-            return 0;
-        return (i + j) % 2 == 0 ? qGray(CheckerboardColor) : 255;
-    };
-    const std::vector<Span> columns = spans(w * s + 1, size.width());
-    const std::vector<Span> rows = spans(h * s + 1, size.height());
-    QImage image(size, QImage::Format_RGB32);
-    for (int oy = 0; oy < size.height(); ++oy) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(oy));
-        const Span& row = rows[size_t(oy)];
-        for (int ox = 0; ox < size.width(); ++ox) {
-            const Span& column = columns[size_t(ox)];
-            double sum = 0;
-            for (size_t dy = 0; dy < row.weights.size(); ++dy) {
-                double rowSum = 0;
-                for (size_t dx = 0; dx < column.weights.size(); ++dx)
-                    rowSum +=
-                        column.weights[dx] * grey(column.first + int(dx), row.first + int(dy));
-                sum += row.weights[dy] * rowSum;
-            }
-            const int value = std::clamp(int(std::lround(sum)), 0, 255);
-            line[ox] = qRgb(value, value, value);
+    const QSize full(glyph->size.width() * s + 1, h * s + 1);
+    if (!CellPictureScaler::handles(full, size)) {
+        // A side that keeps its length or grows: the full image is no larger
+        // than the thumbnail that way, and Qt scales it.
+        const QImage image = cellImage(*glyph, Checkerboard | GlyphInk, true);
+        return size == full ? image
+                            : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    // The list image as cells: kind 0 of column and of row is the grid
+    // line, kind i + 1 the inside of cell column (or row) i. Cells of one
+    // pixel or none are all grid line.
+    const int w = glyph->size.width();
+    CellPictureScaler::Picture picture;
+    picture.columnOf.assign(size_t(full.width()), 0);
+    picture.rowOf.assign(size_t(full.height()), 0);
+    picture.columnKinds = w + 1;
+    picture.colours.assign(size_t(w + 1) * size_t(h + 1), White);
+    if (s >= 2) {
+        for (int i = 0; i < w; ++i)
+            std::fill_n(picture.columnOf.begin() + i * s + 1, s - 1, i + 1);
+        for (int j = 0; j < h; ++j) {
+            std::fill_n(picture.rowOf.begin() + j * s + 1, s - 1, j + 1);
+            QRgb* row = picture.colours.data() + size_t(j + 1) * size_t(w + 1);
+            for (int i = 0; i < w; ++i)
+                row[i + 1] = cellColour(*glyph, i, j, Checkerboard | GlyphInk, White);
         }
     }
-    return image;
+    return CellPictureScaler::scaled(picture, size);
 }
 
 QPixmap* ImageFactory::createListImage(unsigned char code)

@@ -2,7 +2,10 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <QRgb>
+
 #include <memory>
+#include <vector>
 
 class Font;
 class Glyph;
@@ -52,11 +55,12 @@ public:
                           const QRect& exposed, bool grid = true,
                           const ToolPreview* preview = nullptr) const;
 
-    // The glyph's list image as it looks scaled down to `size`: each pixel
-    // the average of the part of the image it covers, worked out from the
-    // cells, without drawing the image itself (for glyphs whose full picture
-    // would take megabytes).
-    QImage createAveragedListImage(unsigned char code, const QSize& size) const;
+    // The glyph's list image scaled to `size` by Qt's smooth transformation,
+    // pixel for pixel. Scaled down both ways, it is worked out from the
+    // glyph's cells without drawing the list image, whose full
+    // picture takes a megabyte for a glyph of 50 x 50 and 26 MB for one of
+    // 255 x 255.
+    QImage createListThumbnail(unsigned char code, const QSize& size) const;
 
 private:
     const Glyph* glyphFor(unsigned char code) const;
@@ -66,6 +70,11 @@ private:
     // a time: the checkerboard, the ink or both (CellLayer flags). Opaque, it
     // is white wherever they do not paint; otherwise transparent there.
     QImage cellImage(const Glyph& glyph, int layers, bool opaque) const;
+    // Row j of the glyph's cells in such an image: its pixel rows inside the
+    // cells, all alike. `blank` where the layers paint nothing.
+    std::vector<QRgb> cellRow(const Glyph& glyph, int j, int layers, QRgb blank) const;
+    // The colour of the inside of cell (i, j) there.
+    static QRgb cellColour(const Glyph& glyph, int i, int j, int layers, QRgb blank);
 
     boost::shared_ptr<Font> font;
     unsigned int cellSize;
