@@ -6,6 +6,7 @@
 #include "app/PanelToolBar.h"
 #include "app/PreviewControls.h"
 #include "app/ShortcutPrecedence.h"
+#include "app/StandardIconEngine.h"
 #include "app/ToolIcon.h"
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
@@ -138,7 +139,6 @@ void MainWindowUi::setupUi(MainWindow* window)
     editToolBar = new PanelToolBar(QString(), window);
     editToolBar->setObjectName(QStringLiteral("editToolBar"));
 
-    QStyle* style = window->style();
     // Undo and Redo follow the open font's history, whichever it is; their
     // texts name the step they take back ("Undo Paint").
     undoGroup = new QUndoGroup(window);
@@ -176,7 +176,7 @@ void MainWindowUi::setupUi(MainWindow* window)
     QList<QAction*> shiftActions;
     for (const auto& shift : shifts) {
         QAction* action =
-            editToolBar->addAction(style->standardIcon(shift.icon),
+            editToolBar->addAction(StandardIconEngine::icon(shift.icon),
                                    QCoreApplication::translate("MainWindowUi", shift.text));
         action->setObjectName(QLatin1String(shift.name));
         action->setShortcut(QKeySequence(Qt::ALT | shift.key));
@@ -308,8 +308,8 @@ void MainWindowUi::setupUi(MainWindow* window)
         bar->setPalette(own);
     }
 
-    applyButton->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
-    revertButton->setIcon(style->standardIcon(QStyle::SP_DialogDiscardButton));
+    applyButton->setIcon(StandardIconEngine::icon(QStyle::SP_DialogApplyButton));
+    revertButton->setIcon(StandardIconEngine::icon(QStyle::SP_DialogDiscardButton));
 
     // The values of the edited glyph; typed values take effect on Enter,
     // and a value the glyph cannot take is refused with the reason.
