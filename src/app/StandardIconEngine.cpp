@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -62,14 +61,13 @@ const QIcon& StandardIconEngine::small()
     // 16-pixel file. An image narrower than its size (Apply's 15 x 16) is
     // placed and scaled by rules that the style's third file takes part in:
     // such an icon is the style's whole one.
-    const QImage own = QApplication::style()->standardPixmap(which).toImage();
-    const QImage file = QImage(file16);
-    const QString file32 = fileOf(which, 32);
-    if (file.size() != QSize(16, 16) || QImageReader(file32).size() != QSize(32, 32) ||
-        comparable(own) != comparable(file))
-        return smallIcon;
     smallIcon.addFile(file16, QSize(16, 16));
-    smallIcon.addFile(file32, QSize(32, 32));
+    smallIcon.addFile(fileOf(which, 32), QSize(32, 32));
+    const QPixmap own = QApplication::style()->standardPixmap(which);
+    const QPixmap read16 = smallIcon.pixmap(QSize(16, 16));
+    if (read16.size() != QSize(16, 16) || smallIcon.pixmap(QSize(32, 32)).size() != QSize(32, 32) ||
+        comparable(own.toImage()) != comparable(read16.toImage()))
+        smallIcon = QIcon();
     return smallIcon;
 }
 
