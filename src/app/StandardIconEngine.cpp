@@ -7,7 +7,9 @@
 namespace {
 
 // Where the common style keeps its images, and the name each icon's files
-// start with.
+// start with. Apply is not here: its images are not square (15 x 16), and
+// the style places and scales such images by rules that its third file takes
+// part in, so that it is always the style's whole icon.
 const QString ImageFolder = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
 const struct
 {
@@ -18,7 +20,6 @@ const struct
     {QStyle::SP_ArrowDown, "down"},
     {QStyle::SP_ArrowLeft, "left"},
     {QStyle::SP_ArrowRight, "right"},
-    {QStyle::SP_DialogApplyButton, "standardbutton-apply"},
     {QStyle::SP_DialogDiscardButton, "standardbutton-delete"},
 };
 
@@ -58,9 +59,8 @@ const QIcon& StandardIconEngine::small()
     if (file16.isEmpty())
         return smallIcon;
     // The files are the style's own only where its small pixmap is the
-    // 16-pixel file. An image narrower than its size (Apply's 15 x 16) is
-    // placed and scaled by rules that the style's third file takes part in:
-    // such an icon is the style's whole one.
+    // 16-pixel file; and they are drawn as in the style's icon only where
+    // they are square.
     smallIcon.addFile(file16, QSize(16, 16));
     smallIcon.addFile(fileOf(which, 32), QSize(32, 32));
     const QPixmap own = QApplication::style()->standardPixmap(which);
