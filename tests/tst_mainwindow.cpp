@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -109,6 +111,7 @@ private slots:
     void failedLoadKeepsFont_data();
     void failedLoadKeepsFont();
     void formContents();
+    void editPanelLook();
     void labelsShowTheWholeText_data();
     void labelsShowTheWholeText();
     void pluginReport_data();
@@ -793,6 +796,40 @@ void TestMainWindow::formContents()
     QCOMPARE(child<QToolBar>("editToolBar")->parentWidget(), child<QFrame>("frame_5"));
     QCOMPARE(child<QToolBar>("toolsToolBar")->parentWidget(), child<QFrame>("frame_5"));
     QCOMPARE(window->toolBarArea(child<QToolBar>("mainToolBar")), Qt::TopToolBarArea);
+}
+
+// The canvas and its labels stand on white; the tool bars above them fade
+// from the window's colour into that white; the canvas's scroll bars keep
+// the look of the window's other scroll bars.
+void TestMainWindow::editPanelLook()
+{
+    makeWindow();
+    window->resize(1024, 720);
+    // Zoomed in far enough for the canvas to scroll.
+    for (int i = 0; i < 6; ++i)
+        child<QAction>("actionZoomIn")->trigger();
+    QCoreApplication::sendPostedEvents();
+    const QColor windowColour = window->palette().color(QPalette::Window);
+    const QRgb white = QColor(Qt::white).rgb();
+
+    for (const char* name : {"toolsToolBar", "editToolBar"}) {
+        const QImage bar = child<QToolBar>(name)->grab().toImage();
+        // The right end of a bar holds no button.
+        const int x = bar.width() - 1;
+        QCOMPARE(QColor(bar.pixel(x, 0)), windowColour);
+        const QColor bottom = bar.pixel(x, bar.height() - 1);
+        QVERIFY2(bottom.lightness() > windowColour.lightness() && bottom.lightness() >= 250,
+                 qPrintable(bottom.name()));
+    }
+
+    const QImage panel = child<QFrame>("frame_6")->grab().toImage();
+    QCOMPARE(panel.pixel(panel.width() / 2, 2), white);
+    auto* area = child<QScrollArea>("scrollArea");
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    const QImage viewport = area->viewport()->grab().toImage();
+    QCOMPARE(viewport.pixel(0, 0), white);
+    QCOMPARE(area->verticalScrollBar()->palette().color(QPalette::Window), windowColour);
+    QCOMPARE(child<QLabel>("fontLabel")->palette().color(QPalette::Window), QColor(Qt::white));
 }
 
 // Each line typed is a line of the display; the boxes show where the line

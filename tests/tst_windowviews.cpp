@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -108,6 +110,8 @@ private slots:
     void previewChoices_data();
     void previewChoices();
     void previewChoicesAreKept();
+    void startUpLeavesTheSettingsAlone_data();
+    void startUpLeavesTheSettingsAlone();
     void lineDraggedOnTheDisplay();
     void largeFontKeepsTheWindowWidth();
     void typingKeepsTheWindowWidth();
@@ -442,6 +446,60 @@ void TestWindowViews::previewChoicesAreKept()
     QCOMPARE(preview()->displaySize(), QSize(1024, 1));
     QVERIFY(!preview()->isLinePlaced(0));
     QVERIFY(!preview()->isLinePlaced(1));
+}
+
+void TestWindowViews::startUpLeavesTheSettingsAlone_data()
+{
+    QTest::addColumn<QString>("storedSize");
+    QTest::addColumn<QSize>("shownSize");
+    QTest::newRow("none stored") << QString() << QSize(128, 64);
+    QTest::newRow("a listed display") << QStringLiteral("84x48") << QSize(84, 48);
+    QTest::newRow("another size") << QStringLiteral("100x40") << QSize(100, 40);
+    QTest::newRow("beyond the limits") << QStringLiteral("5000x0") << QSize(1024, 1);
+}
+
+// Starting changes no setting, so the settings file is not written (each
+// write waits for the disk); a size the user types is still kept.
+void TestWindowViews::startUpLeavesTheSettingsAlone()
+{
+    QFETCH(QString, storedSize);
+    QFETCH(QSize, shownSize);
+    QString path;
+    {
+        QSettings settings(QStringLiteral("Pixaro"), QStringLiteral("Pixaro"));
+        settings.setValue(QStringLiteral("preview/pixelScale"), 3);
+        if (!storedSize.isEmpty())
+            settings.setValue(QStringLiteral("preview/displaySize"), storedSize);
+        path = settings.fileName();
+    }
+    QByteArray before;
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(file.errorString()));
+        before = file.readAll();
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+
+    makeWindow();
+    settle();
+    QCOMPARE(preview()->displaySize(), shownSize);
+    QCOMPARE(child<QSpinBox>("displayWidthSpinBox")->value(), shownSize.width());
+    QCOMPARE(QFileInfo(path).lastModified(), longAgo);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+
+    auto* height = child<QSpinBox>("displayHeightSpinBox");
+    height->setFocus();
+    height->selectAll();
+    QTest::keyClicks(height, QStringLiteral("20"));
+    QTest::keyClick(height, Qt::Key_Return);
+    QCOMPARE(preview()->displaySize(), QSize(shownSize.width(), 20));
+    window.reset();
+    makeWindow();
+    QCOMPARE(preview()->displaySize(), QSize(shownSize.width(), 20));
 }
 
 // A line dragged on the display becomes the line being edited, its boxes

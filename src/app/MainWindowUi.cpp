@@ -3,8 +3,10 @@
 #include "app/ExportSettings.h"
 #include "app/FlashCostLabel.h"
 #include "app/MainWindow.h"
+#include "app/PanelToolBar.h"
 #include "app/PreviewControls.h"
 #include "app/ShortcutPrecedence.h"
+#include "app/StandardIconEngine.h"
 #include "app/ToolIcon.h"
 #include "document/FontDocument.h"
 #include "document/GlyphMimeData.h"
@@ -26,8 +28,10 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -43,9 +47,9 @@ namespace {
 void setUpTools(MainWindowUi& ui, MainWindow* window)
 {
     FontEditControl* canvas = ui.editControl;
-    ui.toolsToolBar = new QToolBar(QCoreApplication::translate("MainWindowUi", "Tools"), window);
+    ui.toolsToolBar =
+        new PanelToolBar(QCoreApplication::translate("MainWindowUi", "Tools"), window);
     ui.toolsToolBar->setObjectName(QStringLiteral("toolsToolBar"));
-    ui.toolsToolBar->setStyleSheet(ui.editToolBar->styleSheet());
     ui.toolActions = new QActionGroup(window);
     for (DrawingTool* tool : canvas->tools()) {
         QString id = QLatin1String(tool->id());
@@ -132,13 +136,9 @@ void MainWindowUi::setupUi(MainWindow* window)
     listView->setObjectName(QStringLiteral("listView"));
     listFrame->layout()->addWidget(listView);
 
-    editToolBar = new QToolBar(QString(), window);
+    editToolBar = new PanelToolBar(QString(), window);
     editToolBar->setObjectName(QStringLiteral("editToolBar"));
-    editToolBar->setStyleSheet(
-        QStringLiteral("QToolBar { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
-                       "stop: 0 palette(window), stop: 1 white); }"));
 
-    QStyle* style = window->style();
     // Undo and Redo follow the open font's history, whichever it is; their
     // texts name the step they take back ("Undo Paint").
     undoGroup = new QUndoGroup(window);
@@ -176,7 +176,7 @@ void MainWindowUi::setupUi(MainWindow* window)
     QList<QAction*> shiftActions;
     for (const auto& shift : shifts) {
         QAction* action =
-            editToolBar->addAction(style->standardIcon(shift.icon),
+            editToolBar->addAction(StandardIconEngine::icon(shift.icon),
                                    QCoreApplication::translate("MainWindowUi", shift.text));
         action->setObjectName(QLatin1String(shift.name));
         action->setShortcut(QKeySequence(Qt::ALT | shift.key));
@@ -293,11 +293,23 @@ void MainWindowUi::setupUi(MainWindow* window)
     fontLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fontLabel->setWordWrap(true);
 
-    frame_6->setStyleSheet(QStringLiteral("QFrame { background-color: white; }"));
-    scrollAreaWidgetContents->setStyleSheet(QStringLiteral("background-color: white;"));
+    // The canvas and its labels stand on white. A palette rather than a style
+    // sheet, which would send every widget inside through Qt's style sheet
+    // machinery, at a cost that showed in the editor's start-up.
+    // The canvas's scroll bars keep the window's colour, as they had.
+    const QColor windowColour = frame_6->palette().color(QPalette::Window);
+    QPalette white = frame_6->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    frame_6->setPalette(white);
+    frame_6->setAutoFillBackground(true);
+    for (QScrollBar* bar : {scrollArea->horizontalScrollBar(), scrollArea->verticalScrollBar()}) {
+        QPalette own = bar->palette();
+        own.setColor(QPalette::Window, windowColour);
+        bar->setPalette(own);
+    }
 
-    applyButton->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
-    revertButton->setIcon(style->standardIcon(QStyle::SP_DialogDiscardButton));
+    applyButton->setIcon(StandardIconEngine::icon(QStyle::SP_DialogApplyButton));
+    revertButton->setIcon(StandardIconEngine::icon(QStyle::SP_DialogDiscardButton));
 
     // The values of the edited glyph; typed values take effect on Enter,
     // and a value the glyph cannot take is refused with the reason.

@@ -234,7 +234,11 @@ void PreviewControls::showDisplaySize()
     const int standard = ui.displaySizeComboBox->findData(size);
     ui.displaySizeComboBox->setCurrentIndex(standard >= 0 ? standard
                                                           : ui.displaySizeComboBox->count() - 1);
-    EditorSettings::open().setValue(DisplaySizeKey, sizeText(size));
+}
+
+void PreviewControls::keepDisplaySize()
+{
+    EditorSettings::open().setValue(DisplaySizeKey, sizeText(preview->displaySize()));
 }
 
 void PreviewControls::chooseDisplaySize(int index)
@@ -244,6 +248,7 @@ void PreviewControls::chooseDisplaySize(int index)
     if (size.isValid()) {
         preview->setDisplaySize(size);
         showDisplaySize();
+        keepDisplaySize();
     } else {
         ui.displayWidthSpinBox->setFocus();
     }
@@ -254,4 +259,5 @@ void PreviewControls::typeDisplaySize()
     preview->setDisplaySize(
         QSize(ui.displayWidthSpinBox->value(), ui.displayHeightSpinBox->value()));
     showDisplaySize();
+    keepDisplaySize();
 }

@@ -29,6 +29,9 @@ private:
     void showLinePosition();
     void moveCurrentLine();
     void showDisplaySize();
+    // Only a size the user chose is written: a start that changes nothing
+    // leaves the settings file alone.
+    void keepDisplaySize();
     void chooseDisplaySize(int index);
     void typeDisplaySize();
     void restore();
