@@ -1,7 +1,7 @@
 // Whole processes, measured from outside by ProcessProbe: start-up of the
-// editor against a bare Qt window, and the peak memory of the editor while
-// its canvas zooms a large glyph against the same with a small one. Each
-// pair runs alternately, so that a busy moment of the machine hits both.
+// editor against a bare Qt window and one showing a line of text, and the peak memory of the editor while
+// its canvas zooms a large glyph against the same with a small one. They
+// run in turn, so that a busy moment of the machine hits all of them.
 #include "BenchSupport.h"
 #include "ProcessProbe.h"
 
@@ -48,29 +48,33 @@ bool runProbe(benchmark::State& state, const QStringList& arguments, Series& ser
 
 void startup(benchmark::State& state)
 {
-    const QStringList editorRun {QStringLiteral("editor")};
-    const QStringList bareRun {QStringLiteral("bare")};
-    Series editor;
-    Series bare;
+    // The editor, a bare window, and a window with one line of text, which
+    // any window that shows a word pays for: the system's fonts.
+    const std::vector<QStringList> runs {
+        {QStringLiteral("editor")}, {QStringLiteral("bare")}, {QStringLiteral("text")}};
+    std::vector<Series> series(runs.size());
     for (auto _ : state) {
         // The first runs read the libraries from disk; they are not kept.
         Series warmUp;
-        if (!runProbe(state, editorRun, warmUp, 60) || !runProbe(state, bareRun, warmUp, 60))
-            return;
-        for (int round = 0; round < 10; ++round) {
-            const bool editorFirst = round % 2 == 0;
-            const bool ran = editorFirst
-                ? runProbe(state, editorRun, editor, 60) && runProbe(state, bareRun, bare, 60)
-                : runProbe(state, bareRun, bare, 60) && runProbe(state, editorRun, editor, 60);
-            if (!ran)
+        for (const QStringList& run : runs) {
+            if (!runProbe(state, run, warmUp, 60))
                 return;
         }
-        state.SetIterationTime(median(editor.seconds));
+        for (size_t round = 0; round < 12; ++round) {
+            for (size_t i = 0; i < runs.size(); ++i) {
+                const size_t which = (i + round) % runs.size();
+                if (!runProbe(state, runs[which], series[which], 60))
+                    return;
+            }
+        }
+        state.SetIterationTime(median(series[0].seconds));
     }
-    state.counters["editor_s"] = median(editor.seconds);
-    state.counters["bare_s"] = median(bare.seconds);
-    state.counters["editor_peak_MiB"] = median(editor.peakMiB);
-    state.counters["bare_peak_MiB"] = median(bare.peakMiB);
+    state.counters["editor_s"] = median(series[0].seconds);
+    state.counters["bare_s"] = median(series[1].seconds);
+    state.counters["text_s"] = median(series[2].seconds);
+    state.counters["editor_peak_MiB"] = median(series[0].peakMiB);
+    state.counters["bare_peak_MiB"] = median(series[1].peakMiB);
+    state.counters["text_peak_MiB"] = median(series[2].peakMiB);
 }
 
 void windowZoomPeakMemory(benchmark::State& state)

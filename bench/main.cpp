@@ -184,6 +184,13 @@ std::vector<Target> targets()
                     "bare QApplication + empty QMainWindow",
                     {"startup", "bare_s"},
                     2.5});
+    // The bare window draws no text, so it never reads the system's fonts;
+    // every window that shows a word does.
+    rows.push_back({"Start-up to the window shown and idle, default font and plug-in",
+                    {"startup", "editor_s"},
+                    "bare QApplication + QMainWindow showing one line of text",
+                    {"startup", "text_s"},
+                    2.5});
     rows.push_back({"Start-up peak memory, default font and plug-in",
                     {"startup", "editor_peak_MiB"},
                     "bare QApplication + empty QMainWindow",

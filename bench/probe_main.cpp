@@ -7,6 +7,9 @@
 //                                   (identity, default font and plug-in of
 //                                   this build)
 //   pixaro_bench_probe bare         an empty QMainWindow
+//   pixaro_bench_probe text         a QMainWindow showing one line of text:
+//                                   what any window with a word in it pays
+//                                   for the system's fonts
 //   pixaro_bench_probe zoom FILE    the editor window started on the native
 //                                   font FILE, its canvas zoomed by the wheel
 //                                   from 0.5 to 8 and repainted at each step
@@ -18,6 +21,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 
 #include <cstdio>
@@ -47,7 +51,7 @@ private:
 
 int usage()
 {
-    std::fputs("usage: pixaro_bench_probe editor | bare | zoom FILE\n", stderr);
+    std::fputs("usage: pixaro_bench_probe editor | bare | text | zoom FILE\n", stderr);
     return 2;
 }
 
@@ -65,6 +69,9 @@ int main(int argc, char* argv[])
         window = std::make_unique<MainWindow>();
     } else if (mode == QLatin1String("bare") && arguments.size() == 1) {
         window = std::make_unique<QMainWindow>();
+    } else if (mode == QLatin1String("text") && arguments.size() == 1) {
+        window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(new QLabel(QStringLiteral("Glyph 0x41 ('A')")));
     } else if (mode == QLatin1String("zoom") && arguments.size() == 2) {
         ApplicationIdentity::apply();
         MainWindow::Paths paths = MainWindow::builtInPaths();
