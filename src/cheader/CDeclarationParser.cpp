@@ -1,6 +1,7 @@
 #include "cheader/CDeclarationParser.h"
 
 #include "cheader/CHeaderError.h"
+#include "io/FileExcerpt.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -19,17 +20,7 @@ QString tr(const char* text)
     return QCoreApplication::translate("CDeclarationParser", text);
 }
 
-// Text from the file as a message shows it: printable ASCII only, and short.
-QString shown(const QByteArray& text)
-{
-    constexpr qsizetype Longest = 40;
-    QString result;
-    for (const char c : text.left(Longest))
-        result += c >= 0x20 && c < 0x7F ? QChar::fromLatin1(c) : QChar(u'?');
-    if (text.size() > Longest)
-        result += QChar(0x2026);
-    return result;
-}
+using FileExcerpt::shown;
 
 bool is(const Token& token, char punctuator)
 {

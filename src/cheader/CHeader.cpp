@@ -3,6 +3,7 @@
 #include "cheader/CDeclarationParser.h"
 #include "cheader/CHeaderError.h"
 #include "cheader/CTokenizer.h"
+#include "io/FileExcerpt.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,16 +15,7 @@ QString tr(const char* text)
     return QCoreApplication::translate("CHeader", text);
 }
 
-QString shown(const QByteArray& text)
-{
-    constexpr qsizetype Longest = 40;
-    QString result;
-    for (const char c : text.left(Longest))
-        result += c >= 0x20 && c < 0x7F ? QChar::fromLatin1(c) : QChar(u'?');
-    if (text.size() > Longest)
-        result += QChar(0x2026);
-    return result;
-}
+using FileExcerpt::shown;
 
 void flatten(const CDeclaration::Value& value, const QString& what,
              std::vector<CHeader::Number>* out)

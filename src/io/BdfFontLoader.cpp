@@ -4,6 +4,7 @@
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"
+#include "io/FileExcerpt.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -27,17 +28,7 @@ QString tr(const char* text)
     return QCoreApplication::translate("BdfFontLoader", text);
 }
 
-// Text from the file as a message shows it: printable ASCII only, and short.
-QString shown(const QByteArray& text)
-{
-    constexpr qsizetype Longest = 40;
-    QString result;
-    for (const char c : text.left(Longest))
-        result += c >= 0x20 && c < 0x7F ? QChar::fromLatin1(c) : QChar(u'?');
-    if (text.size() > Longest)
-        result += QChar(0x2026);
-    return result;
-}
+using FileExcerpt::shown;
 
 bool isHexDigit(char c)
 {

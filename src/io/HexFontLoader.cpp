@@ -3,6 +3,7 @@
 #include "model/Font.h"
 #include "model/FontLimits.h"
 #include "model/Glyph.h"
+#include "io/FileExcerpt.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -58,18 +59,6 @@ int hexValue(char c)
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
-}
-
-// Text from the file as a message shows it: printable ASCII only, and short.
-QString shown(const char* text, qsizetype length)
-{
-    constexpr qsizetype Longest = 40;
-    QString result;
-    for (qsizetype i = 0; i < length && i < Longest; ++i)
-        result += text[i] >= 0x20 && text[i] < 0x7F ? QChar::fromLatin1(text[i]) : QChar(u'?');
-    if (length > Longest)
-        result += QChar(0x2026);
-    return result;
 }
 
 // A line split at its colon: the code and the bitmap's digits.
@@ -173,7 +162,7 @@ void Parser::readGlyph(Font& font, const GlyphLine& glyph, const char* line, qsi
     for (qsizetype i = 0; i < glyph.digitCount; ++i) {
         const int value = hexValue(glyph.digits[i]);
         if (value < 0)
-            fail(tr("\"%1\" is not a glyph in hex digits").arg(shown(line, length)));
+            fail(tr("\"%1\" is not a glyph in hex digits").arg(FileExcerpt::shown(QByteArrayView(line, length))));
         const int y = int(i / digitsPerRow);
         const int x = int(i % digitsPerRow) * 4;
         for (int bit = 0; bit < 4; ++bit) {
@@ -197,7 +186,7 @@ boost::shared_ptr<Font> Parser::parse(int* mappedCodes)
         GlyphLine glyph;
         if (!splitLine(line, length, &glyph))
             fail(tr("\"%1\" is not a glyph line (a code in hex, a colon, the bitmap in hex)")
-                     .arg(shown(line, length)));
+                     .arg(FileExcerpt::shown(QByteArrayView(line, length))));
         // Other codes are passed over unread; the first line of a code wins.
         if (glyph.code >= quint64(GlyphCount) || font->getGlyph(int(glyph.code)))
             continue;

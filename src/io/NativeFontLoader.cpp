@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QtEndian>
 
 #include <boost/make_shared.hpp>
 
@@ -106,17 +107,6 @@ private:
     QByteArray peeked;
 };
 
-quint32 bigEndian32(const char* bytes)
-{
-    return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 |
-        quint32(quint8(bytes[2])) << 8 | quint32(quint8(bytes[3]));
-}
-
-quint16 bigEndian16(const char* bytes)
-{
-    return quint16(quint8(bytes[0]) << 8 | quint8(bytes[1]));
-}
-
 bool isTag(const char* bytes)
 {
     for (int i = 0; i < 4; ++i) {
@@ -135,8 +125,8 @@ bool readPenMetrics(const char* bytes, quint32 length, Font& font)
     int previous = -1;
     for (quint32 at = 0; at < length; at += Entry) {
         const int code = quint8(bytes[at]);
-        const int advance = bigEndian16(bytes + at + 1);
-        const int offset = qint16(bigEndian16(bytes + at + 3));
+        const int advance = qFromBigEndian<quint16>(bytes + at + 1);
+        const int offset = qint16(qFromBigEndian<quint16>(bytes + at + 3));
         // Written once each, in code order; anything else is damage.
         if (code <= previous || advance > FontLimits::LargestAdvance ||
             offset < -FontLimits::LargestOffset || offset > FontLimits::LargestOffset)
@@ -158,7 +148,7 @@ bool readBlocks(ByteSource& source, Font& font)
         if (!header || !isTag(header))
             return true;
         const QByteArray tag(header, 4);
-        const quint32 length = bigEndian32(header + 4);
+        const quint32 length = qFromBigEndian<quint32>(header + 4);
         const bool known = tag == NativeFontFormat::penMetricsTag() ||
             tag == NativeFontFormat::lineAdvanceTag();
         // A later program's block is skipped when it is all there; one that
@@ -180,7 +170,7 @@ bool readBlocks(ByteSource& source, Font& font)
         } else if (tag == NativeFontFormat::lineAdvanceTag()) {
             if (length != NativeFontFormat::LineAdvanceBytes)
                 return false;
-            font.lineAdvance = bigEndian16(payload);
+            font.lineAdvance = qFromBigEndian<quint16>(payload);
         }
     }
 }
@@ -191,7 +181,7 @@ bool readName(ByteSource& source, QString& name)
     const char* lengthBytes = source.take(4);
     if (!lengthBytes)
         return false;
-    const quint32 length = bigEndian32(lengthBytes);
+    const quint32 length = qFromBigEndian<quint32>(lengthBytes);
     if (length == NullStringLength) {
         name = QString();
         return true;

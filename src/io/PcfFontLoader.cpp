@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QtEndian>
 #include <QFile>
 #include <QString>
 
@@ -62,12 +63,6 @@ struct Failure
     throw Failure {reason};
 }
 
-quint32 littleEndian32(const QByteArray& bytes, qint64 at)
-{
-    const auto* b = reinterpret_cast<const quint8*>(bytes.constData() + at);
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
-}
-
 struct TableEntry
 {
     quint32 format = 0;
@@ -93,7 +88,7 @@ public:
         if (entry.offset > bytes.size())
             fail(tr("the %1 table lies beyond the end of the file").arg(name));
         need(4);
-        format = littleEndian32(bytes, position);
+        format = qFromLittleEndian<quint32>(bytes.constData() + position);
         position += 4;
         bigEndian = (format & MostSignificantByteFirst) != 0;
     }
@@ -125,18 +120,17 @@ public:
     quint16 uint16()
     {
         need(2);
-        const auto* b = reinterpret_cast<const quint8*>(bytes.constData() + position);
+        const char* at = bytes.constData() + position;
         position += 2;
-        return bigEndian ? quint16(b[0] << 8 | b[1]) : quint16(b[1] << 8 | b[0]);
+        return bigEndian ? qFromBigEndian<quint16>(at) : qFromLittleEndian<quint16>(at);
     }
     qint16 int16() { return qint16(uint16()); }
     quint32 uint32()
     {
         need(4);
-        const auto* b = reinterpret_cast<const quint8*>(bytes.constData() + position);
+        const char* at = bytes.constData() + position;
         position += 4;
-        return bigEndian ? quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]
-                         : quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0];
+        return bigEndian ? qFromBigEndian<quint32>(at) : qFromLittleEndian<quint32>(at);
     }
     qint32 int32() { return qint32(uint32()); }
     // A count: never negative, and each of its items of `itemSize` bytes
@@ -216,16 +210,16 @@ void Parser::readTableOfContents()
 {
     if (bytes.size() < 8 || !bytes.startsWith(Magic))
         fail(tr("it does not begin as a PCF file does"));
-    const quint32 count = littleEndian32(bytes, 4);
+    const quint32 count = qFromLittleEndian<quint32>(bytes.constData() + 4);
     if (count == 0 || count > LargestTableCount || 8 + qint64(count) * 16 > bytes.size())
         fail(tr("its table of contents of %1 entries does not fit in the file").arg(count));
     for (quint32 i = 0; i < count; ++i) {
         const qint64 at = 8 + qint64(i) * 16;
-        const quint32 type = littleEndian32(bytes, at);
+        const quint32 type = qFromLittleEndian<quint32>(bytes.constData() + at);
         TableEntry entry;
-        entry.format = littleEndian32(bytes, at + 4);
-        entry.size = littleEndian32(bytes, at + 8);
-        entry.offset = littleEndian32(bytes, at + 12);
+        entry.format = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        entry.size = qFromLittleEndian<quint32>(bytes.constData() + at + 8);
+        entry.offset = qFromLittleEndian<quint32>(bytes.constData() + at + 12);
         // One bit per type; the first table of a type counts.
         for (std::size_t bit = 0; bit < tables.size(); ++bit) {
             if (type == 1u << bit && !tables[bit])

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QtEndian>
 #include <QFile>
 #include <QString>
 
@@ -51,18 +52,6 @@ struct Failure
     throw Failure {reason};
 }
 
-quint32 littleEndian32(const QByteArray& bytes, qint64 at)
-{
-    const auto* b = reinterpret_cast<const quint8*>(bytes.constData() + at);
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
-}
-
-quint16 littleEndian16(const QByteArray& bytes, qint64 at)
-{
-    const auto* b = reinterpret_cast<const quint8*>(bytes.constData() + at);
-    return quint16(b[0] | b[1] << 8);
-}
-
 bool startsWith(const QByteArray& bytes, const quint8* magic, int length)
 {
     if (bytes.size() < length)
@@ -96,15 +85,15 @@ Layout readHeader(const QByteArray& bytes)
         if (bytes.size() < Psf2HeaderSize)
             fail(tr("the file ends inside its %1-byte PSF 2 header").arg(Psf2HeaderSize));
         layout.version = 2;
-        const quint32 version = littleEndian32(bytes, 4);
+        const quint32 version = qFromLittleEndian<quint32>(bytes.constData() + 4);
         if (version != 0)
             fail(tr("it is PSF version 2.%1; Pixaro reads 2.0").arg(version));
-        layout.glyphsAt = littleEndian32(bytes, 8);
-        layout.hasTable = (littleEndian32(bytes, 12) & Psf2FlagTable) != 0;
-        layout.glyphCount = littleEndian32(bytes, 16);
-        layout.glyphBytes = littleEndian32(bytes, 20);
-        const quint32 height = littleEndian32(bytes, 24);
-        const quint32 width = littleEndian32(bytes, 28);
+        layout.glyphsAt = qFromLittleEndian<quint32>(bytes.constData() + 8);
+        layout.hasTable = (qFromLittleEndian<quint32>(bytes.constData() + 12) & Psf2FlagTable) != 0;
+        layout.glyphCount = qFromLittleEndian<quint32>(bytes.constData() + 16);
+        layout.glyphBytes = qFromLittleEndian<quint32>(bytes.constData() + 20);
+        const quint32 height = qFromLittleEndian<quint32>(bytes.constData() + 24);
+        const quint32 width = qFromLittleEndian<quint32>(bytes.constData() + 28);
         if (width == 0 || height == 0 || width > quint32(Limit) || height > quint32(Limit))
             fail(tr("its glyphs are %1 x %2 pixels; a glyph holds 1 to %3 in each direction")
                      .arg(width)
@@ -188,7 +177,7 @@ void readPsf1Table(const QByteArray& bytes, const Layout& layout, Table& table)
                 fail(tr("the Unicode table ends inside the entry of glyph %1 of %2")
                          .arg(glyph)
                          .arg(layout.glyphCount));
-            const quint16 value = littleEndian16(bytes, at);
+            const quint16 value = qFromLittleEndian<quint16>(bytes.constData() + at);
             at += 2;
             if (value == Psf1EntryEnd)
                 break;
