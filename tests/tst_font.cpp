@@ -38,6 +38,7 @@ private slots:
     void copyIsDeep();
     void assignmentReplacesGlyphs();
     void selfAssignmentKeepsEverything();
+    void blanksFillOnlyMissingCodes();
 };
 
 void TestFont::newFont()
@@ -133,6 +134,31 @@ void TestFont::selfAssignmentKeepsEverything()
     QVERIFY(!font.changed);
     QCOMPARE(font.getGlyph(5), five);
     QCOMPARE(codesOf(font), (std::vector<unsigned int> {5, 6}));
+}
+
+// A file's missing codes get blank glyphs of the size given; the glyphs it
+// has stay as they are.
+void TestFont::blanksFillOnlyMissingCodes()
+{
+    Font font;
+    auto* a = new Glyph(65, QSize(2, 2));
+    a->setBit(1, 1);
+    font.addGlyph(a);
+    font.addBlankGlyphs(QSize(3, 5), 4);
+    QCOMPARE(font.glyphs.size(), size_t(256));
+    QCOMPARE(font.getGlyph(65), a);
+    QCOMPARE(a->size, QSize(2, 2));
+    QVERIFY(a->isBitSet(1, 1));
+    for (const unsigned char code : {0, 64, 66, 255}) {
+        const Glyph* blank = font.getGlyph(code);
+        QVERIFY(blank);
+        QCOMPARE(blank->size, QSize(3, 5));
+        QCOMPARE(blank->baseline, quint32(4));
+        for (unsigned int y = 0; y < 5; ++y) {
+            for (unsigned int x = 0; x < 3; ++x)
+                QVERIFY(!blank->isBitSet(x, y));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFont)

@@ -72,14 +72,7 @@ CHeaderFont CTableReader::read(const std::vector<qint64>& values, const CTableLa
         font->addGlyph(glyph.release());
         ++result.mappedCodes;
     }
-    for (int code = 0; code <= FontLimits::LastCode; ++code) {
-        if (font->getGlyph(static_cast<unsigned char>(code)))
-            continue;
-        auto glyph = std::make_unique<Glyph>(static_cast<unsigned char>(code),
-                                             QSize(layout.width, layout.height));
-        glyph->setBaseline(quint32(layout.baseline));
-        font->addGlyph(glyph.release());
-    }
+    font->addBlankGlyphs(QSize(layout.width, layout.height), quint32(layout.baseline));
     result.font = font;
     return result;
 }

@@ -229,16 +229,11 @@ CHeaderFont GfxHeaderReader::read(const CHeader& header, const CDeclaration& fon
                             .arg(FontLimits::LastCode));
 
     // The codes the font lacks: blank, in the space's cell when it has one.
-    const Glyph* space = loaded->getGlyph(' ');
-    for (int code = 0; code <= FontLimits::LastCode; ++code) {
-        if (loaded->getGlyph(static_cast<unsigned char>(code)))
-            continue;
-        auto glyph = std::make_unique<Glyph>(
-            static_cast<unsigned char>(code),
-            space ? space->size : QSize(1, int(std::max<qint64>(ascent + descent, 1))));
-        glyph->setBaseline(space ? space->baseline : quint32(ascent));
-        loaded->addGlyph(glyph.release());
-    }
+    if (const Glyph* space = loaded->getGlyph(' '))
+        loaded->addBlankGlyphs(space->size, space->baseline);
+    else
+        loaded->addBlankGlyphs(QSize(1, int(std::max<qint64>(ascent + descent, 1))),
+                               quint32(ascent));
     result.font = loaded;
     return result;
 }

@@ -140,13 +140,7 @@ CHeaderFont PagesHeaderReader::read(const CHeader& header, const CDeclaration& f
         fail(font.line, tr("%1 holds no glyph with a code from 0 to %2")
                             .arg(name)
                             .arg(FontLimits::LastCode));
-    for (int code = 0; code <= FontLimits::LastCode; ++code) {
-        if (loaded->getGlyph(static_cast<unsigned char>(code)))
-            continue;
-        auto glyph = std::make_unique<Glyph>(static_cast<unsigned char>(code), QSize(width, height));
-        glyph->setBaseline(quint32(baseline));
-        loaded->addGlyph(glyph.release());
-    }
+    loaded->addBlankGlyphs(QSize(width, height), quint32(baseline));
     result.font = loaded;
     return result;
 }

@@ -80,7 +80,6 @@ private:
     void readBitmap(Glyph& glyph, const QString& named, int width, int height,
                     const GlyphCell& cell);
     void skipGlyph(const QString& glyph);
-    std::unique_ptr<Glyph> blankGlyph(const Font& font, unsigned char code) const;
 
     // The font's line from FONT_ASCENT and FONT_DESCENT, when they fit in a glyph.
     struct Line
@@ -334,21 +333,6 @@ Parser::Line Parser::fontLine() const
     return extent;
 }
 
-// A code the file lacks: the space's cell, so blank codes sit on the line like
-// the rest; without a space, one column as tall as the font's line.
-std::unique_ptr<Glyph> Parser::blankGlyph(const Font& font, unsigned char code) const
-{
-    if (const Glyph* space = font.getGlyph(' ')) {
-        auto glyph = std::make_unique<Glyph>(code, space->size);
-        glyph->setBaseline(space->baseline);
-        return glyph;
-    }
-    const Line extent = fontLine();
-    auto glyph = std::make_unique<Glyph>(code, QSize(1, int(extent.ascent + extent.descent)));
-    glyph->setBaseline(quint32(extent.ascent));
-    return glyph;
-}
-
 boost::shared_ptr<Font> Parser::parse(int* mappedCodes)
 {
     readHeader();
@@ -367,9 +351,14 @@ boost::shared_ptr<Font> Parser::parse(int* mappedCodes)
     const int mapped = int(font->glyphs.size());
     if (mapped == 0)
         throw Failure {tr("it holds no glyph with a code from 0 to %1").arg(GlyphCount - 1)};
-    for (int code = 0; code < GlyphCount; ++code) {
-        if (!font->getGlyph(code))
-            font->addGlyph(blankGlyph(*font, static_cast<unsigned char>(code)).release());
+    // The codes the file lacks: the space's cell, so blank codes sit on the
+    // line like the rest; without a space, one column as tall as the line.
+    if (const Glyph* space = font->getGlyph(' ')) {
+        font->addBlankGlyphs(space->size, space->baseline);
+    } else {
+        const Line extent = fontLine();
+        font->addBlankGlyphs(QSize(1, int(extent.ascent + extent.descent)),
+                             quint32(extent.ascent));
     }
     // The font's line, as X sets text with it: ascent + descent.
     if (fontAscent && fontDescent) {

@@ -195,13 +195,7 @@ boost::shared_ptr<Font> Parser::parse(int* mappedCodes)
     }
     if (mapped == 0)
         throw Failure {tr("it holds no glyph with a code from 0 to %1").arg(GlyphCount - 1)};
-    for (int code = 0; code < GlyphCount; ++code) {
-        if (font->getGlyph(code))
-            continue;
-        auto blank = std::make_unique<Glyph>(static_cast<unsigned char>(code), QSize(8, Height));
-        blank->setBaseline(HexFontLoader::Baseline);
-        font->addGlyph(blank.release());
-    }
+    font->addBlankGlyphs(QSize(8, Height), HexFontLoader::Baseline);
     font->lineAdvance = Height;
     if (mappedCodes)
         *mappedCodes = mapped;

@@ -504,15 +504,8 @@ boost::shared_ptr<Font> Parser::parse(int* mappedCodes)
     qint64 blankWidth = 1;
     if (const Glyph* space = font->getGlyph(' '))
         blankWidth = std::max(space->advance(), 1);
-    for (int code = 0; code < GlyphCount; ++code) {
-        if (font->getGlyph(code))
-            continue;
-        const GlyphCell cell(blankWidth, line->ascent, line->descent, GlyphCell::Ink());
-        auto glyph = std::make_unique<Glyph>(static_cast<unsigned char>(code),
-                                             QSize(int(cell.width), int(cell.height)));
-        glyph->setBaseline(quint32(cell.baseline));
-        font->addGlyph(glyph.release());
-    }
+    const GlyphCell blank(blankWidth, line->ascent, line->descent, GlyphCell::Ink());
+    font->addBlankGlyphs(QSize(int(blank.width), int(blank.height)), quint32(blank.baseline));
     if (line->ascent + line->descent > 0)
         font->lineAdvance = int(line->ascent + line->descent);
     if (mappedCodes)

@@ -1,5 +1,6 @@
 #include "model/Font.h"
 
+#include "model/FontLimits.h"
 #include "model/Glyph.h"
 
 #include <memory>
@@ -50,6 +51,17 @@ void Font::addGlyph(Glyph* glyph)
         glyphs.emplace_hint(glyphs.end(), glyph->code, glyph);
     else
         glyphs.emplace(glyph->code, glyph);
+}
+
+void Font::addBlankGlyphs(const QSize& size, quint32 baseline)
+{
+    for (unsigned int code = 0; code <= FontLimits::LastCode; ++code) {
+        if (glyphs.count(code))
+            continue;
+        auto glyph = std::make_unique<Glyph>(static_cast<unsigned char>(code), size);
+        glyph->setBaseline(baseline);
+        addGlyph(glyph.release());
+    }
 }
 
 void Font::setName(const QString& newName)

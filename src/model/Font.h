@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <map>
@@ -20,6 +21,9 @@ public:
     // Takes ownership unless the code is already taken; then the font is left
     // as it was and the caller keeps the glyph.
     void addGlyph(Glyph* glyph);
+    // Gives every code without a glyph a blank one of `size`, its baseline
+    // `baseline` rows below its top: a file's missing codes, on its line.
+    void addBlankGlyphs(const QSize& size, quint32 baseline);
     void setName(const QString& name);
     void setChanged(bool changed);
 
