@@ -22,6 +22,13 @@
 
 namespace BenchSupport {
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 boost::shared_ptr<Font> makeFont(const QSize& glyphSize, int seed)
 {
     return makeFont(glyphSize, glyphSize, seed);

@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
+#include <vector>
 
 class Font;
 class FontEditControl;
@@ -23,6 +24,9 @@ namespace BenchSupport {
 boost::shared_ptr<Font> makeFont(const QSize& glyphSize, int seed = 0);
 // The same, but glyph 0 (the one shown first) has a size of its own.
 boost::shared_ptr<Font> makeFont(const QSize& firstSize, const QSize& glyphSize, int seed);
+
+// The middle of the values, or the mean of the two middle ones.
+double median(std::vector<double> values);
 
 // A directory for the run's files; it goes when the process ends.
 QString filePath(const QString& name);

@@ -1,8 +1,9 @@
 #include "ProcessProbe.h"
 
+#include "BenchSupport.h"
+
 #include <QProcess>
 
-#include <algorithm>
 
 namespace ProcessProbe {
 
@@ -36,13 +37,6 @@ Result launch(const QStringList& launcherArguments, int deadlineSeconds)
     }
     result.ok = true;
     return result;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 } // namespace
@@ -91,11 +85,11 @@ void runSideBySide(benchmark::State& state, std::vector<Series>& series)
                     return;
             }
         }
-        state.SetIterationTime(median(series.front().seconds));
+        state.SetIterationTime(BenchSupport::median(series.front().seconds));
     }
     for (const Series& run : series) {
-        state.counters[run.counter + "_s"] = median(run.seconds);
-        state.counters[run.counter + "_peak_MiB"] = median(run.peakMiB);
+        state.counters[run.counter + "_s"] = BenchSupport::median(run.seconds);
+        state.counters[run.counter + "_peak_MiB"] = BenchSupport::median(run.peakMiB);
     }
 }
 

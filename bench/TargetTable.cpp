@@ -1,17 +1,11 @@
 #include "TargetTable.h"
 
-#include <algorithm>
+#include "BenchSupport.h"
+
 #include <cstdio>
 #include <ostream>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 std::string format(double value, TargetTable::Unit unit)
 {
@@ -73,7 +67,7 @@ bool TargetTable::read(const Reading& reading, double* value) const
     const auto values = benchmark->second.find(reading.counter);
     if (values == benchmark->second.end() || values->second.empty())
         return false;
-    *value = median(values->second);
+    *value = BenchSupport::median(values->second);
     return true;
 }
 
